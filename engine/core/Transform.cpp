@@ -1,0 +1,150 @@
+#include "engine/core/Transform.h"
+
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtx/euler_angles.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+glm::quat Transform::EulerToQuat(const glm::vec3& d) {
+    // z first, then x, then y.
+    glm::vec3 r = glm::radians(d);
+    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
+glm::vec3 Transform::QuatToEuler(const glm::quat& q) {
+    float y = 0, x = 0, z = 0;
+    glm::extractEulerAngleYXZ(glm::mat4_cast(glm::normalize(q)), y, x, z);
+    auto wrap = [](float deg) {
+        float w = std::fmod(deg, 360.f);
+        if (w < 0) w += 360.f;
+        if (w >= 360.f - 1e-4f) w = 0.f;
+        return w;
+    };
+    return {wrap(glm::degrees(x)), wrap(glm::degrees(y)), wrap(glm::degrees(z))};
+}
+
+glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(_localRotation); }
+void Transform::SetLocalEulerAngles(const glm::vec3& d) { _localRotation = EulerToQuat(d); }
+
+Transform* Transform::parent() const {
+    GameObject* p = gameObject().parent();
+    return p ? &p->transform() : nullptr;
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.f), _localPosition) * glm::mat4_cast(_localRotation) *
+                      glm::scale(glm::mat4(1.f), _localScale);
+    if (Transform* p = parent()) return p->localToWorldMatrix() * local;
+    return local;
+}
+
+glm::vec3 Transform::position() const {
+    if (Transform* p = parent()) return p->TransformPoint(_localPosition);
+    return _localPosition;
+}
+
+void Transform::SetPosition(const glm::vec3& world) {
+    if (Transform* p = parent())
+        _localPosition = p->InverseTransformPoint(world);
+    else
+        _localPosition = world;
+}
+
+glm::quat Transform::rotation() const {
+    if (Transform* p = parent()) return p->rotation() * _localRotation;
+    return _localRotation;
+}
+
+void Transform::SetRotation(const glm::quat& world) {
+    if (Transform* p = parent())
+        _localRotation = glm::normalize(glm::inverse(p->rotation()) * world);
+    else
+        _localRotation = glm::normalize(world);
+}
+
+glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
+void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(EulerToQuat(d)); }
+
+glm::vec3 Transform::lossyScale() const {
+    if (Transform* p = parent()) return p->lossyScale() * _localScale;
+    return _localScale;
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+    return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+    return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 1.f));
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    GameObject& go = gameObject();
+    GameObject* target = newParent ? &newParent->gameObject() : nullptr;
+    if (target == go.parent()) {
+        SetAsLastSibling();
+        return;
+    }
+    for (GameObject* a = target; a; a = a->parent())
+        if (a == &go) throw std::invalid_argument("Cannot parent " + go.name() + " under its own descendant");
+    if (target && &target->scene() != &go.scene())
+        throw std::invalid_argument("Cannot parent " + go.name() + " into another scene");
+
+    glm::vec3 worldPos = position();
+    glm::quat worldRot = rotation();
+    glm::vec3 worldScale = lossyScale();
+    bool wasActive = go.activeInHierarchy();
+
+    Scene& scene = go.scene();
+    auto owned = scene.Detach(go);
+    scene.Insert(std::move(owned), target, SIZE_MAX);
+
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        glm::vec3 ps = newParent ? newParent->lossyScale() : glm::vec3(1.f);
+        _localScale = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0.f, ps.y != 0 ? worldScale.y / ps.y : 0.f,
+                                ps.z != 0 ? worldScale.z / ps.z : 0.f);
+    }
+    bool nowActive = go.activeInHierarchy();
+    if (!wasActive && nowActive)
+        go.Activate();
+    else if (wasActive && !nowActive)
+        go.Deactivate();
+}
+
+int Transform::childCount() const { return static_cast<int>(gameObject().children().size()); }
+
+Transform& Transform::GetChild(int index) const {
+    const auto& c = gameObject().children();
+    if (index < 0 || index >= static_cast<int>(c.size()))
+        throw std::out_of_range("Child index " + std::to_string(index) + " out of range");
+    return c[static_cast<size_t>(index)]->transform();
+}
+
+int Transform::GetSiblingIndex() const {
+    GameObject& go = gameObject();
+    const auto& siblings = go.scene().SiblingsOf(go.parent());
+    for (size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i].get() == &go) return static_cast<int>(i);
+    return -1;
+}
+
+void Transform::SetSiblingIndex(int index) {
+    GameObject& go = gameObject();
+    Scene& scene = go.scene();
+    auto owned = scene.Detach(go);
+    scene.Insert(std::move(owned), go.parent(), index < 0 ? 0 : static_cast<size_t>(index));
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(INT32_MAX); }
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#include "engine/platform/Platform.h"
+
+#include <algorithm>
+#include <cctype>
+#include <random>
+
+#include "engine/core/FileIO.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+bool IsOpenableUrl(const std::string& url) {
+    auto colon = url.find(':');
+    if (colon == std::string::npos) return false;
+    std::string scheme = url.substr(0, colon);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (unsigned char c : url)
+        if (c < 0x20 || c == 0x7f) return false;  // no control characters in an address
+    if (scheme == "mailto") return url.size() > colon + 1;
+    if (scheme != "http" && scheme != "https") return false;
+    return url.compare(colon, 3, "://") == 0 && url.size() > colon + 3;
+}
+
+namespace {
+bool LooksLikeUuid(const std::string& s) {
+    if (s.size() != 36) return false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? s[i] != '-' : !std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
+    }
+    return true;
+}
+}  // namespace
+
+std::string LoadOrCreateDeviceId(const std::filesystem::path& dataDir) {
+    auto file = dataDir / "device_id";
+    if (auto text = ReadFile(file)) {
+        std::string id = text->substr(0, text->find_first_of("\r\n"));
+        if (LooksLikeUuid(id)) return id;
+        Log::Error("Device id file {} is damaged; making a new id", file.string());
+    }
+    std::random_device rd;
+    std::uniform_int_distribution<int> hex(0, 15);
+    const char* digits = "0123456789abcdef";
+    std::string id;
+    for (int i = 0; i < 36; ++i) {
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            id += '-';
+        } else if (i == 14) {
+            id += '4';  // version 4: random
+        } else if (i == 19) {
+            id += digits[8 + hex(rd) % 4];  // variant 10xx
+        } else {
+            id += digits[hex(rd)];
+        }
+    }
+    WriteFileAtomic(file, id + "\n");
+    return id;
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+// The only door to the operating system: frame timing, screen, pointer, keys, URLs, the device
+// identifier, the data folder, audio and haptics. Implemented by the SDL window backend and by
+// the headless backend that tests, the autoplayer and benchmarks use.
+#include <glm/glm.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+// Pointer button 0 for one frame. Positions are pixels with the origin at the bottom left.
+struct PointerState {
+    bool down = false;  // went down this frame
+    bool held = false;  // is down this frame
+    bool up = false;    // went up this frame
+    glm::vec2 position{0.f};
+};
+
+// A rectangle in pixels, origin bottom left.
+struct PixelRect {
+    float x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
+enum class Key { Escape, Space };
+
+// What the game asks the audio device for; a backend without audio ignores it.
+enum class SoundId { Bite, PoisonedBite, Tap, ButtonClick, LevelComplete };
+
+// The device's wall clock, injectable so tests can drive it.
+class WallClock {
+public:
+    using TimePoint = std::chrono::system_clock::time_point;
+    virtual ~WallClock() = default;
+    virtual TimePoint Now() const { return std::chrono::system_clock::now(); }
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Pumps the window's events and latches this frame's pointer and keys. False when the
+    // application is asked to quit.
+    virtual bool BeginFrame() = 0;
+    // Seconds of unscaled time this frame lasts (fixed step when headless).
+    virtual float FrameDelta() = 0;
+    // Presents what was drawn; the window backend may sleep here to keep the frame rate.
+    virtual void EndFrame() {}
+
+    virtual glm::ivec2 ScreenSize() const = 0;
+    virtual float Dpi() const = 0;
+    virtual PixelRect SafeArea() const = 0;
+    virtual const PointerState& Pointer() const = 0;
+    virtual bool KeyDown(Key) const { return false; }
+    // True in a frame in which the game lost focus or went to the background.
+    virtual bool WentToBackground() const { return false; }
+
+    // Opens an address in the system browser (the address as one argument, never a shell).
+    virtual bool OpenUrl(const std::string& url) = 0;
+    virtual std::string DeviceId() = 0;
+    virtual std::filesystem::path DataDir() const = 0;
+    virtual const WallClock& Wall() const = 0;
+
+    virtual void PlaySound(SoundId) {}
+    virtual void SetMusic(bool /*playing*/) {}
+    virtual void Vibrate() {}
+    virtual bool HasWindow() const { return false; }
+};
+
+// Only http, https and mailto addresses may be opened.
+bool IsOpenableUrl(const std::string& url);
+
+// The device identifier kept in the data folder: a random UUID made on first use.
+std::string LoadOrCreateDeviceId(const std::filesystem::path& dataDir);
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#include "engine/platform/headless/HeadlessPlatform.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+HeadlessPlatform::HeadlessPlatform(std::filesystem::path dataDir, float fixedStep)
+    : _dataDir(std::move(dataDir)), _step(fixedStep) {}
+
+bool HeadlessPlatform::BeginFrame() {
+    if (_wallFollows && !_firstFrame) _wall.Advance(_step);
+    _firstFrame = false;
+    if (_source) _source(*this);
+    _keys = std::move(_keysNext);
+    _keysNext.clear();
+    _background = _backgroundNext;
+    _backgroundNext = false;
+    if (_forced) {
+        _pointer = *_forced;
+        _wantHeld = _forced->held;
+        _wantPos = _forced->position;
+        _forced.reset();
+    } else {
+        bool was = _pointer.held;
+        _pointer.down = _wantHeld && !was;
+        _pointer.up = !_wantHeld && was;
+        _pointer.held = _wantHeld;
+        _pointer.position = _wantPos;
+    }
+    return !_quit;
+}
+
+bool HeadlessPlatform::KeyDown(Key k) const { return std::find(_keys.begin(), _keys.end(), k) != _keys.end(); }
+
+bool HeadlessPlatform::OpenUrl(const std::string& url) {
+    if (!IsOpenableUrl(url)) {
+        Log::Error("Refused to open the address \"{}\": only http, https and mailto links are opened", url);
+        return false;
+    }
+    _opened.push_back(url);
+    return true;
+}
+
+std::string HeadlessPlatform::DeviceId() {
+    if (_deviceId.empty())
+        _deviceId = _dataDir.empty() ? std::string("00000000-0000-4000-8000-000000000000")
+                                     : LoadOrCreateDeviceId(_dataDir);
+    return _deviceId;
+}
+
+}  // namespace engine

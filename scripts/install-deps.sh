@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Chowline needs to build, test and play. Checks each with dpkg-query
+# and installs only what is missing; without root it prints the exact command to run instead.
+set -euo pipefail
+PACKAGES=(
+  build-essential cmake pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libglm-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libepoxy-dev
+  libcurl4-openssl-dev libcpp-httplib-dev
+  fontconfig fonts-dejavu-core
+  xvfb xauth xdotool
+)
+if [ "${1:-}" = "--extra" ]; then shift; PACKAGES+=("$@"); fi
+missing=()
+for p in "${PACKAGES[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [ "$status" = "install ok installed" ] || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+if [ "$(id -u)" -eq 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq || true
+  apt-get install -y -qq "${missing[@]}"
+else
+  echo "Missing packages. Run:"
+  echo "  sudo apt-get install -y ${missing[*]}"
+  exit 1
+fi
