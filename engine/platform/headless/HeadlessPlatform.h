@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/platform/Devices.h"
 #include "engine/platform/Platform.h"
 
 namespace engine {
@@ -21,13 +22,6 @@ public:
 
 private:
     TimePoint _now{std::chrono::seconds(1'700'000'000)};
-};
-
-struct DeviceProfile {
-    std::string name;
-    glm::ivec2 size{540, 1170};
-    float dpi = 326.f;
-    PixelRect safeArea{0, 0, 540, 1170};
 };
 
 class HeadlessPlatform : public Platform {
