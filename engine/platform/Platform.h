@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -67,6 +69,19 @@ public:
     virtual void SetMusic(bool /*playing*/) {}
     virtual void Vibrate() {}
     virtual bool HasWindow() const { return false; }
+
+    // Scripts, replays and the built-in player rewrite the frame's pointer and keys here; both
+    // backends apply the filter at the end of BeginFrame, after the device's own input.
+    using InputFilter = std::function<void(PointerState& pointer, std::vector<Key>& keys)>;
+    void SetInputFilter(InputFilter filter) { _filter = std::move(filter); }
+
+protected:
+    void FilterInput(PointerState& pointer, std::vector<Key>& keys) {
+        if (_filter) _filter(pointer, keys);
+    }
+
+private:
+    InputFilter _filter;
 };
 
 // Only http, https and mailto addresses may be opened.

@@ -29,6 +29,7 @@ bool HeadlessPlatform::BeginFrame() {
         _pointer.held = _wantHeld;
         _pointer.position = _wantPos;
     }
+    FilterInput(_pointer, _keys);
     return !_quit;
 }
 
