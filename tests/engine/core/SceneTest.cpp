@@ -29,6 +29,7 @@ struct Journal : Component {
 
 class SceneTest : public ::testing::Test {
 protected:
+    std::vector<std::string> log;  // outlives the engine: destroy hooks write to it at teardown
     HeadlessPlatform platform;
     Engine engine{platform, 1};
     Scene& scene = engine.scene();
@@ -66,7 +67,6 @@ TEST_F(SceneTest, LookupsFollowHierarchyOrderWithAndWithoutInactive) {
 }
 
 TEST_F(SceneTest, LifecycleRunsInEngineOrderAndInactiveObjectsRunNothing) {
-    std::vector<std::string> log;
     auto& live = scene.CreateObject("live");
     live.AddComponent<Journal>(&log, "L");
     auto& sleeper = scene.CreateObject("sleeper");
