@@ -1,0 +1,98 @@
+#include "game/settings/GameSettings.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+
+#include "engine/core/FileIO.h"
+#include "engine/core/Log.h"
+#include "engine/serial/StringRecord.h"
+
+namespace chowline {
+
+namespace {
+
+constexpr const char* MusicKey = "_isMusicOn";
+constexpr const char* SoundKey = "_isSoundOn";
+constexpr const char* VibrKey = "_isVibrOn";
+
+// A switch of the file: absent, or the boolean it holds. Anything else refuses the whole file.
+std::optional<bool> ReadSwitch(const nlohmann::json& object, const char* key) {
+    auto it = object.find(key);
+    if (it == object.end()) return std::nullopt;
+    if (!it->is_boolean())
+        throw std::runtime_error(std::string(key) + " is not a boolean (found " + it->dump() + ")");
+    return it->get<bool>();
+}
+
+}  // namespace
+
+GameSettings::GameSettings(std::string persistentDataPath, bool isMusicOn, bool isSoundOn, bool isVibrOn)
+    : _isMusicOn(isMusicOn),
+      _isSoundOn(isSoundOn),
+      _isVibrOn(isVibrOn),
+      _filePath(std::move(persistentDataPath) + std::string(SavePath)) {}
+
+void GameSettings::SetIsMusicOn(bool value) {
+    _isMusicOn = value;
+    OnMusicToggled(value);
+}
+
+void GameSettings::SetIsSoundOn(bool value) {
+    _isSoundOn = value;
+    OnSoundToggled(value);
+}
+
+void GameSettings::SetIsVibrOn(bool value) {
+    _isVibrOn = value;
+    OnVibrToggled(value);
+}
+
+bool GameSettings::Save() const {
+    nlohmann::ordered_json json;
+    json[MusicKey] = _isMusicOn;
+    json[SoundKey] = _isSoundOn;
+    json[VibrKey] = _isVibrOn;
+    std::string error;
+    if (!engine::WriteFileAtomic(_filePath, engine::serial::WriteStringRecord(json.dump(4)), &error)) {
+        engine::Log::Error("Cannot save settings file {}: {}", _filePath, error);
+        return false;
+    }
+    return true;
+}
+
+bool GameSettings::Load() {
+    std::error_code ec;
+    const auto type = std::filesystem::status(_filePath, ec).type();
+    if (type == std::filesystem::file_type::not_found) return true;
+    std::optional<bool> music, sound, vibr;
+    try {
+        // A folder or a pipe in its place would read as empty or block; `none` means the status
+        // itself failed, and opening the file then reports why.
+        if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::none)
+            throw std::runtime_error("it is not a regular file");
+        auto bytes = engine::ReadFile(_filePath);
+        if (!bytes) throw std::runtime_error(std::string("cannot open it: ") + std::strerror(errno));
+        const auto json = nlohmann::json::parse(engine::serial::ReadStringRecord(*bytes));
+        if (!json.is_object()) throw std::runtime_error("the JSON text is not an object");
+        music = ReadSwitch(json, MusicKey);
+        sound = ReadSwitch(json, SoundKey);
+        vibr = ReadSwitch(json, VibrKey);
+    } catch (const nlohmann::json::exception& e) {
+        engine::Log::Error("Cannot load settings file {}: not valid JSON ({})", _filePath, e.what());
+        return false;
+    } catch (const std::exception& e) {
+        engine::Log::Error("Cannot load settings file {}: {}", _filePath, e.what());
+        return false;
+    }
+    // Applied only once the whole file has been read, so a bad file changes nothing.
+    if (music) _isMusicOn = *music;
+    if (sound) _isSoundOn = *sound;
+    if (vibr) _isVibrOn = *vibr;
+    return true;
+}
+
+}  // namespace chowline

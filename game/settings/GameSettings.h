@@ -1,0 +1,51 @@
+#pragma once
+// The player's music, sound and vibration switches, their change events, and the settings file
+// in the persistent data folder (one serialised string holding JSON).
+#include <string>
+#include <string_view>
+
+#include "engine/core/Event.h"
+
+namespace chowline {
+
+class GameSettings {
+public:
+    // The file's name, appended as it stands to the persistent data folder's path.
+    static constexpr std::string_view SavePath = "/GameSettings";
+
+    // `persistentDataPath` is the data folder; the switches start at the authored values.
+    explicit GameSettings(std::string persistentDataPath, bool isMusicOn = true, bool isSoundOn = true,
+                          bool isVibrOn = true);
+    GameSettings(const GameSettings&) = delete;
+    GameSettings& operator=(const GameSettings&) = delete;
+
+    // Setters store the value, then raise the matching event with it, on every write.
+    bool IsMusicOn() const { return _isMusicOn; }
+    void SetIsMusicOn(bool value);
+    bool IsSoundOn() const { return _isSoundOn; }
+    void SetIsSoundOn(bool value);
+    bool IsVibrOn() const { return _isVibrOn; }
+    void SetIsVibrOn(bool value);
+
+    // Writes the three switches to the file, replacing it in one step: a crash or a failed write
+    // leaves the old file whole. A failure is logged as one error line; returns false then.
+    bool Save() const;
+    // Reads the file, if there is one, and sets the switches it holds without raising events.
+    // A damaged file is logged as one error line and changes nothing; returns false then.
+    bool Load();
+
+    // persistent data path + SavePath.
+    const std::string& FilePath() const { return _filePath; }
+
+    engine::Event<bool> OnMusicToggled;
+    engine::Event<bool> OnSoundToggled;
+    engine::Event<bool> OnVibrToggled;
+
+private:
+    bool _isMusicOn;
+    bool _isSoundOn;
+    bool _isVibrOn;
+    std::string _filePath;
+};
+
+}  // namespace chowline
