@@ -1,0 +1,10 @@
+#pragma once
+// The marker base of every event published on the Events bus.
+namespace chowline {
+
+class EventBase {
+public:
+    virtual ~EventBase() = default;
+};
+
+}  // namespace chowline

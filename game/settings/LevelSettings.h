@@ -1,0 +1,82 @@
+#pragma once
+// The per-level tuning record and the level array. Records are authored in a JSON file (an array of
+// objects keyed by the field names below) and are read-only once loaded; a level is an index into
+// the array.
+#include <glm/glm.hpp>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace chowline {
+
+class LevelSettings;
+namespace detail {
+class LevelSettingsReader;
+}
+using LevelSettingsArray = std::vector<LevelSettings>;
+
+// A level file that cannot be used. The message names the file and, where it applies, the level
+// index, the field and the offending value.
+class LevelDataError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class LevelSettings {
+public:
+    // A record as newly created, before an author edits it.
+    LevelSettings() = default;
+
+    // Head Settings
+    int TargetWeight() const { return _targetWeight; }
+    int ProgressStages() const { return _progressStages; }
+    // Level Settings
+    float MovementSpeed() const { return _movementSpeed; }
+    bool IsComplicated() const { return _isComplicated; }
+    // Food Settings
+    bool IsBadFoodActive() const { return _isBadFoodActive; }
+    bool BadFoodHorizontalMovement() const { return _badFoodHorizontalMovement; }
+    bool GoodFoodHorizontalMovement() const { return _goodFoodHorizontalMovement; }
+    // Min (x) and max (y) seconds between two spawns.
+    glm::vec2 FoodSpawnTimerSteps() const { return _foodSpawnTimerSteps; }
+    // Relative odds of good (x) against bad (y) food while bad food is active.
+    glm::ivec2 GoodToBadFoodRatio() const { return _goodToBadFoodRatio; }
+    // Inclusive range of the integer divisor of a sideways-moving item's speed.
+    glm::ivec2 HorizontalVelocityDenominatorSpread() const { return _horizontalVelocityDenominatorSpread; }
+    float GoodFoodHorizontalMovementChance() const { return _goodFoodHorizontalMovementChance; }
+    float BadFoodHorizontalMovementChance() const { return _badFoodHorizontalMovementChance; }
+
+private:
+    friend class detail::LevelSettingsReader;  // the loader fills the authored fields
+
+    int _targetWeight = 100;
+    int _progressStages = 5;
+    float _movementSpeed = 2.f;
+    bool _isComplicated = false;
+    bool _isBadFoodActive = false;
+    bool _isHorizontalMovingFoodActive = false;  // authored, but nothing reads it
+    bool _badFoodHorizontalMovement = false;
+    bool _goodFoodHorizontalMovement = false;
+    glm::vec2 _foodSpawnTimerSteps{1.f, 1.5f};
+    glm::ivec2 _goodToBadFoodRatio{1, 1};
+    glm::ivec2 _horizontalVelocityDenominatorSpread{1, 5};
+    float _goodFoodHorizontalMovementChance = 0.f;
+    float _badFoodHorizontalMovementChance = 0.f;
+};
+
+// Reads the level array from a JSON file. Throws LevelDataError when the file cannot be read or
+// holds anything the game cannot play (see LoadLevelSettingsFromText).
+LevelSettingsArray LoadLevelSettings(const std::filesystem::path& path);
+
+// Parses the level array from JSON text; `sourceName` stands for the file in error messages.
+// Missing fields keep the record's defaults. Refused: text that is not a JSON array, an empty
+// array, a record that is not an object, unknown fields, wrong types, and values the game's rules
+// cannot work with (stages < 1, target below the stages, a divisor range that is not within 1.., a
+// ratio with negative parts or, while bad food is active, a sum of 0, chances outside 0..1, spawn
+// steps negative or min > max, a movement speed that is not positive and finite).
+LevelSettingsArray LoadLevelSettingsFromText(const std::string& text,
+                                             const std::string& sourceName = "<text>");
+
+}  // namespace chowline
