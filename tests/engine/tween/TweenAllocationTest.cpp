@@ -1,27 +1,8 @@
 // Counts heap allocations while the test switches counting on, to check the steady tween update.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "TweenFixture.h"
-
-namespace {
-bool g_counting = false;
-long g_allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -38,11 +19,10 @@ TEST_F(TweenAllocationTest, SteadyUpdateDoesNotAllocate) {
         .AppendCallback([] {})
         .SetLoops(-1, tw::LoopType::Yoyo);
     engine.tweens().Update(1.f / 60);  // takes in the new tweens
-    g_allocations = 0;
-    g_counting = true;
+    if (!testsupport::AllocationCountingAvailable()) GTEST_SKIP() << "the sanitizer owns operator new";
+    testsupport::CountAllocations counter;
     for (int i = 0; i < 200; ++i) engine.tweens().Update(1.f / 60);  // tweens finish, the blink goes on
-    g_counting = false;
-    EXPECT_EQ(g_allocations, 0);
+    EXPECT_EQ(counter.Count(), 0);
     EXPECT_EQ(engine.tweens().ActiveCount(), 1);
 }
 
