@@ -9,7 +9,10 @@
 #include "engine/feedback/HapticFeedback.h"
 #include "engine/feedback/SoundFeedback.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/tween/Tweens.h"
 #include "game/settings/GameSettings.h"
+#include "game/world/FoodItem.h"
+#include "game/world/PoisonedFood.h"
 
 namespace chowline {
 
@@ -124,6 +127,33 @@ int HeadView::Weight() const {
     return Progress().Weight();
 }
 
+void HeadView::Eat(const FoodItem& item) {
+    HeadProgress& progress = Progress();
+    // While poisoned the timer refuses the action: good food adds nothing.
+    _timer.TryExecute([&] { progress.SetWeight(item.Weight() + progress.Weight()); });
+    PlayIfSet(_goodFeedback);
+    HeadAnimation& animation = Animation();
+    animation.StartChewingAnimation(progress.Weight(),
+                                    LevelsSettings().at(static_cast<size_t>(_currentLevel)).TargetWeight());
+    animation.StartPleasureAnimation();
+}
+
+void HeadView::PoisonedBy(const PoisonedFood& item) {
+    HeadProgress& progress = Progress();
+    // A poisoned bite during a running poison neither lowers the weight again nor restarts the
+    // countdown.
+    _timer.TryExecute([&] {
+        progress.ResetToNextStage();
+        _timer.OnComplete([this] { OnPoisonEffectEnded(); }).OnTick(PoisonTick.Snapshot());
+        _timer.Start(item.AffectTime());
+    });
+    PlayIfSet(_badFeedback);
+    HeadAnimation& animation = Animation();
+    animation.StartChewingAnimation(progress.Weight(),
+                                    LevelsSettings().at(static_cast<size_t>(_currentLevel)).TargetWeight());
+    animation.StartPoisoningAnimation();
+}
+
 void HeadView::OnUpdate() {
     _timer.Update();
 }
@@ -134,6 +164,11 @@ void HeadView::SpeedUpAnimation(int stage) {
 
 void HeadView::ResetProgress() {
     Progress().Reset();
+}
+
+void HeadView::ToCenter() {
+    namespace tw = engine::tween;
+    tw::Sequence::Create().Append(tw::MoveX(transform(), 0.f, 0.2f));
 }
 
 void HeadView::OnEnterMultiplierState() {

@@ -29,8 +29,10 @@ class SoundFeedback;
 
 namespace chowline {
 
+class FoodItem;
 class GameSettings;
 class MouthCollider;
+class PoisonedFood;
 
 class HeadView : public engine::Component, public engine::di::Injectable {
 public:
@@ -64,6 +66,13 @@ public:
     void SetCurrentLevel(int level);
     int Weight() const;
 
+    // A good bite: adds the item's weight unless poisoned; the good bundle, chewing and joy play
+    // either way.
+    void Eat(const FoodItem& item);
+    // A poisoned bite: unless already poisoned, drops the weight to the last stage and starts the
+    // poison countdown of the item's AffectTime; the bad bundle, chewing, frown and disgust play
+    // either way. PoisonTick subscribers of this moment hear this countdown.
+    void PoisonedBy(const PoisonedFood& item);
     // Once per frame during play: advances the poison countdown.
     void OnUpdate();
     void SpeedUpAnimation(int stage);
@@ -71,6 +80,8 @@ public:
     void ResetProgress();
 
     // Bonus phase.
+    // Moves the head's world x to 0 over 0.2 s, from this frame on.
+    void ToCenter();
     void OnEnterMultiplierState();
     void DoMultiplierAnimation(float meter);
     void OnExitMultiplierState();
