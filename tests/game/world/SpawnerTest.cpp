@@ -19,6 +19,7 @@
 #include "game/world/PoisonedFood.h"
 #include "game/world/SpawnPoints.h"
 #include "game/world/ThingsSpawn.h"
+#include "support/AllocationCounter.h"
 
 using namespace chowline;
 using engine::GameObject;
@@ -44,13 +45,13 @@ const char* kLevels = R"([
 struct Target : IFoodTarget {
     ItemSpawn* spawn = nullptr;
     std::vector<std::string> calls;
-    bool listedWhenReceived = true;
+    bool listedAfterDestroy = true;
     void AddWeight(FoodItem& item) override { Receive("weight", item); }
     void AddPoison(PoisonedFood& item) override { Receive("poison", item); }
     void Receive(const char* kind, FoodItem& item) {
         calls.push_back(std::string(kind) + " " + item.gameObject().name());
         spawn->DestroyItem(item);
-        listedWhenReceived = listedWhenReceived && spawn->Contains(item);
+        listedAfterDestroy = listedAfterDestroy && spawn->Contains(item);
     }
 };
 
@@ -75,7 +76,6 @@ struct World {
         spawn = std::make_unique<ItemSpawn>(target, *factory, container.Resolve<LevelSettingsArray>());
         target.spawn = spawn.get();
     }
-    ~World() { spawn.reset(); }
 
     void SetLevel(int level) {
         spawn->SetCurrentLevel(level);
@@ -362,7 +362,7 @@ TEST(SpawnerItems, AnEatenItemLeavesTheListInTheSameCallAndIsHandedOverOnce) {
     bad->Eat();
     EXPECT_EQ(w.target.calls,
               (std::vector<std::string>{"weight " + good->gameObject().name(), "poison Mushroom"}));
-    EXPECT_FALSE(w.target.listedWhenReceived);
+    EXPECT_FALSE(w.target.listedAfterDestroy);
     EXPECT_EQ(w.spawn->Count(), items.size() - 2);
 
     // A spawner that is gone leaves no handler behind on the items it listed.
@@ -427,6 +427,28 @@ TEST(SpawnerItems, ReleasedItemsFlyUpStayListedDuringTheFlightAndTheHolderGoesAf
     w.engine.RunFrames(3);
     EXPECT_FALSE(holderRef);
     EXPECT_FALSE(refs[2]);
+}
+
+TEST(SpawnerItems, ASteadyFrameOfPlayDoesNotAllocate) {
+    if (!testsupport::AllocationCountingAvailable()) GTEST_SKIP() << "the sanitizer owns operator new";
+    World w;
+    w.SetLevel(3);  // sideways food among them
+    std::vector<FoodItem*> items = w.MakeItems(12);
+    for (size_t i = 0; i < items.size(); i += 3)
+        items[i]->transform().SetLocalPosition({0, 0, 34});  // falling
+    w.SetLevel(0);
+    w.spawn->Shuffle();
+    w.Play();  // every item has made its first (sideways) move
+    long allocations = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        w.engine.Frame();
+        testsupport::CountAllocations counter;
+        w.spawn->OnTick();
+        w.spawn->OnUpdate(2.f);
+        allocations += counter.Count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(w.spawn->Count(), items.size());
 }
 
 }  // namespace
