@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/feedback/FeedbackPlayer.h"
+#include "engine/tween/Tweens.h"
 
 namespace chowline {
 
@@ -66,6 +67,17 @@ void FoodItem::Eat() {
 
 void FoodItem::Destroy() {
     engine::Engine::Get().scene().Destroy(gameObject(), DestroyTimer);
+}
+
+void FoodItem::Release(ReleaseCallback complete) {
+    if (!complete) throw std::invalid_argument("FoodItem::Release: a completion callback is required");
+    namespace tw = engine::tween;
+    // The target is read now: the item's world height plus 20, reached as a local height.
+    const float y = transform().position().y + 20.f;
+    // If the item is destroyed during the flight the sequence stops and `complete` never runs.
+    tw::Sequence::Create()
+        .Append(tw::LocalMoveY(transform(), y, 0.5f).SetEase(tw::Ease::InSine))
+        .OnComplete([this, complete = std::move(complete)] { complete(*this); });
 }
 
 }  // namespace chowline

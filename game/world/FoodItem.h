@@ -8,6 +8,8 @@
 // sideways corridor the world x.
 #include <glm/glm.hpp>
 
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -22,6 +24,8 @@ class IFoodTarget;
 
 class FoodItem : public engine::Component {
 public:
+    using ReleaseCallback = std::function<void(FoodItem&)>;
+
     // --- authored per template ---
     // Weight the head gains when it eats this item.
     int Weight() const { return _weight; }
@@ -48,6 +52,10 @@ public:
     void Eat();
     // Removes the item's scene object after DestroyTimer seconds; until then it stays where it is.
     void Destroy();
+    // Flies the item 20 units up in 0.5 s (sine-in), then calls `complete` with it. The spawner puts
+    // the item under a holder at the world origin first, so local and world height agree.
+    // `complete` must be given (std::invalid_argument otherwise).
+    void Release(ReleaseCallback complete);
 
 protected:
     FoodItem();

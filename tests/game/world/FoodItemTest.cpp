@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,24 @@ TEST_F(FoodItemTest, MouthEatsFoodThatStartsTouchingItAndIgnoresEverythingElse) 
     food.transform().SetPosition({-0.3f, 0, 0});
     engine.RunFrames(3);
     EXPECT_EQ(eaten, 1);
+}
+
+TEST_F(FoodItemTest, ReleaseFliesTwentyUpInHalfASecondWithSineInThenCallsBack) {
+    FoodItem& item = MakeItem({1, 2, 3});
+    EXPECT_THROW(item.Release({}), std::invalid_argument);
+    std::vector<long> completedAt;
+    item.Release([&](FoodItem& f) {
+        EXPECT_EQ(&f, &item);
+        completedAt.push_back(engine.clock().frameCount());
+    });
+    engine.RunFrames(12);  // 0.24 s of 0.5 s
+    EXPECT_NEAR(item.transform().position().y, 2.f + 20.f * (1.f - std::cos(0.48f * 3.14159265f / 2.f)),
+                1e-4f);
+    engine.RunFrames(12);
+    EXPECT_TRUE(completedAt.empty());
+    engine.RunFrames(5);
+    EXPECT_EQ(completedAt, std::vector<long>{25});
+    EXPECT_EQ(item.transform().position(), glm::vec3(1, 22, 3));
 }
 
 }  // namespace
