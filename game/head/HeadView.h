@@ -17,6 +17,7 @@
 #include "game/head/HeadAnimation.h"
 #include "game/head/HeadProgress.h"
 #include "game/head/StreamTimer.h"
+#include "game/settings/GameSettings.h"
 #include "game/settings/LevelSettings.h"
 
 namespace engine {

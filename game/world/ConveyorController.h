@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/di/Container.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/settings/LevelSettings.h"
 
 namespace engine {
