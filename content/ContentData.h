@@ -1,0 +1,80 @@
+#pragma once
+// The authored data files of the game: levels, food, and the scene's poses, timings, texts and
+// links. Everything is validated on load; a bad file gets a ContentError naming the file, the
+// field and the value.
+#include <glm/glm.hpp>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "game/settings/LevelSettings.h"
+#include "game/world/CameraPreset.h"
+
+namespace chowline::content {
+
+class ContentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class FoodShape { Sphere, Box, Cylinder, Cone };
+
+struct FoodSpec {
+    std::string name;
+    bool poisoned = false;
+    int weight = 1;
+    float affectTime = 5.f;
+    float destroyTimer = 0.5f;
+    FoodShape shape = FoodShape::Sphere;
+    float size = 0.5f;
+    glm::vec3 color{1.f};
+};
+
+struct Timings {
+    float startupDisplayDelay = 3.f;
+    float multiplierDisplayTime = 7.f;
+    int multiplierTargetCPS = 120;
+    float multiplierSmoothSpeed = 5.f;
+    float completeDisplayTime = 5.f;
+    float loadingDelay = 2.f;
+    float blinkDelay = 1.f;
+};
+
+struct SceneSpec {
+    CameraPreset menu, stage, head;
+    glm::vec3 beltPosition{0, 2, 16.5f};
+    float beltLength = 33.f;
+    float beltWidth = 3.f;
+    std::vector<glm::vec3> spawnPoints;
+    glm::vec3 headPosition{0, 0, -1.6f};
+    float mouthRadius = 0.75f;
+    Timings timings;
+    std::string contactUsUrl, privacyPolicyUrl, termsOfUseUrl;
+    std::string poisonCaption = "Poison", loadingText = "Loading...", startupHint = "Hold and drag",
+                tapFastText = "TAP FAST!";
+    bool musicOn = true, soundOn = true, vibrOn = true;
+};
+
+struct ContentData {
+    LevelSettingsArray levels;
+    std::vector<FoodSpec> good, bad;
+    SceneSpec scene;
+    // A digest of the data files' bytes: replays refuse content that differs from theirs.
+    std::string fingerprint;
+
+    // Loads levels.json, food.json and scene.json from `dir`.
+    static ContentData Load(const std::filesystem::path& dir);
+    // The folder the build was made from (the data files' home); a CHOWLINE_CONTENT_DIR environment
+    // variable or the --content option may name another.
+    static std::filesystem::path DefaultDir();
+};
+
+// Parsers of the single files, for tests and fuzzing; `name` appears in the messages.
+std::vector<FoodSpec> ParseFoodFile(const std::string& text, const std::string& name, bool poisoned);
+void ParseFoodFile(const std::string& text, const std::string& name, std::vector<FoodSpec>& good,
+                   std::vector<FoodSpec>& bad);
+SceneSpec ParseSceneFile(const std::string& text, const std::string& name);
+
+}  // namespace chowline::content

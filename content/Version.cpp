@@ -1,4 +1,0 @@
-// The authored content layer's name.
-namespace chowline {
-const char* ContentLayerName() { return "chowline-content"; }
-}  // namespace chowline

@@ -1,0 +1,22 @@
+#pragma once
+// The player's cartoon head, built from primitives: skull, eyes, brows, cheeks, jaw with teeth and a
+// neck that grows with the weight, with the animator controller whose clips drive those parts.
+#include <memory>
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/GameObject.h"
+
+namespace chowline::content {
+
+struct HeadParts {
+    engine::GameObject* mouth = nullptr;       // carries the mouth trigger
+    engine::GameObject* lowerTeeth = nullptr;  // shown when the bonus phase ends
+};
+
+// Layers 0 to 5 (mouth, cheeks, disgust, face, end face, neck) and "IsMultiplierState".
+std::shared_ptr<const engine::AnimatorController> MakeHeadController();
+
+// Builds the visible parts under `head` (the object carrying the head component).
+HeadParts BuildHeadLooks(engine::GameObject& head, float mouthRadius);
+
+}  // namespace chowline::content

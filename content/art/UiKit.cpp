@@ -1,0 +1,63 @@
+#include "content/art/UiKit.h"
+
+namespace chowline::content {
+
+using engine::GameObject;
+namespace ui = engine::ui;
+
+GameObject& UiKit::Panel(GameObject& parent, const std::string& name) const {
+    GameObject& go = parent.scene().CreateObject(name, &parent.transform());
+    go.AddComponent<ui::RectTransform>().Stretch();
+    return go;
+}
+
+GameObject& UiKit::Box(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size,
+                       glm::vec2 offset) const {
+    GameObject& go = parent.scene().CreateObject(name, &parent.transform());
+    go.AddComponent<ui::RectTransform>().Place(anchor, size * _unit, offset * _unit);
+    return go;
+}
+
+ui::Label& UiKit::Text(GameObject& parent, const std::string& name, const std::string& text, float fontSize,
+                       glm::vec2 anchor, glm::vec2 size, glm::vec2 offset, glm::vec4 color) const {
+    auto& label = Box(parent, name, anchor, size, offset).AddComponent<ui::Label>(text);
+    label.fontSize = fontSize * _unit;
+    label.color = color;
+    return label;
+}
+
+ui::Image& UiKit::Picture(GameObject& parent, const std::string& name, ui::SpritePtr sprite, glm::vec2 anchor,
+                          glm::vec2 size, glm::vec2 offset) const {
+    auto& image = Box(parent, name, anchor, size, offset).AddComponent<ui::Image>();
+    image.sprite = std::move(sprite);
+    return image;
+}
+
+ui::Button& UiKit::Button(GameObject& parent, const std::string& name, ui::SpritePtr sprite, glm::vec2 anchor,
+                          glm::vec2 size, glm::vec2 offset, const std::string& caption) const {
+    auto& image = Picture(parent, name, std::move(sprite), anchor, size, offset);
+    auto& button = image.gameObject().AddComponent<ui::Button>();
+    button.targetGraphic = &image;
+    if (!caption.empty())
+        Text(image.gameObject(), "Caption", caption, 40.f, {0.5f, 0.5f}, size, glm::vec2(0.f), palette::Ink);
+    return button;
+}
+
+ui::Slider& UiKit::Bar(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size,
+                       glm::vec2 offset) const {
+    auto& slider = Box(parent, name, anchor, size, offset).AddComponent<ui::Slider>();
+    slider.SetRange(0.f, 1.f);
+    return slider;
+}
+
+ui::SpritePtr UiKit::Icon(const std::string& icon, glm::vec4 color) {
+    return ui::MakeSprite(icon, color, ui::SpriteShape::Icon, icon);
+}
+ui::SpritePtr UiKit::Round(const std::string& name, glm::vec4 color) {
+    return ui::MakeSprite(name, color, ui::SpriteShape::RoundedRect);
+}
+ui::SpritePtr UiKit::Flat(const std::string& name, glm::vec4 color) {
+    return ui::MakeSprite(name, color, ui::SpriteShape::Rect);
+}
+
+}  // namespace chowline::content
