@@ -7,7 +7,9 @@
 namespace chowline {
 
 namespace {
-float ScreenWidth() { return static_cast<float>(engine::Engine::Get().platform().ScreenSize().x); }
+float ScreenWidth() {
+    return static_cast<float>(engine::Engine::Get().platform().ScreenSize().x);
+}
 }  // namespace
 
 GameLoopState::~GameLoopState() = default;
@@ -18,15 +20,26 @@ void GameLoopState::Create(IStateExecutable<GameLoopState>& controller) {
 }
 
 void GameLoopState::Enter() {
-    EnterTransition([self = engine::Ref<GameLoopState>(this)] {
-        if (auto* s = self.Get()) s->OnEnterState();
+    const unsigned visit = ++_visit;
+    EnterTransition([self = engine::Ref<GameLoopState>(this), visit] {
+        if (auto* s = self.Get()) s->CompleteSlide(visit, &GameLoopState::OnEnterState);
     });
 }
 
 void GameLoopState::Exit() {
-    ExitTransition([self = engine::Ref<GameLoopState>(this)] {
-        if (auto* s = self.Get()) s->OnExitState();
+    const unsigned visit = _visit;
+    ExitTransition([self = engine::Ref<GameLoopState>(this), visit] {
+        if (auto* s = self.Get()) s->CompleteSlide(visit, &GameLoopState::OnExitState);
     });
+}
+
+void GameLoopState::CompleteSlide(unsigned visit, void (GameLoopState::*hook)()) {
+    struct Reset {
+        unsigned& hookVisit;
+        ~Reset() { hookVisit = 0; }
+    } reset{_hookVisit};
+    _hookVisit = visit;
+    (this->*hook)();
 }
 
 void GameLoopState::EnterTransition(std::function<void()> completeTransition) {
@@ -42,8 +55,10 @@ void GameLoopState::EnterTransition(std::function<void()> completeTransition) {
 void GameLoopState::ExitTransition(std::function<void()> completeTransition) {
     namespace tw = engine::tween;
     tw::LocalMoveX(transform(), -2.f * ScreenWidth(), TransitionTime)
-        .OnComplete([self = engine::Ref<GameLoopState>(this), complete = std::move(completeTransition)] {
-            if (auto* s = self.Get()) AppExtensions::Disable(*s);
+        .OnComplete([self = engine::Ref<GameLoopState>(this), visit = _visit,
+                     complete = std::move(completeTransition)] {
+            // Entered again while sliding out: the panel is the newer visit's, so it stays shown.
+            if (auto* s = self.Get(); s && s->_visit == visit) AppExtensions::Disable(*s);
             if (complete) complete();
         });
 }

@@ -33,11 +33,21 @@ protected:
     virtual void OnEnterState() = 0;
     virtual void OnExitState() {}
 
+    // Inside OnEnterState / OnExitState: true when the slide that has just ended belongs to an
+    // earlier visit, because the state was left and entered again before that slide was over (a
+    // quick return within 0.25 s). The slide-out of such a visit leaves the panel shown: it is the
+    // newer visit's panel now.
+    bool IsStaleTransition() const { return _hookVisit != 0 && _hookVisit != _visit; }
+
 private:
     void EnterTransition(std::function<void()> completeTransition);
     void ExitTransition(std::function<void()> completeTransition);
+    // Runs `hook` as the end of a slide of visit `visit`.
+    void CompleteSlide(unsigned visit, void (GameLoopState::*hook)());
 
     IStateExecutable<GameLoopState>* _controller = nullptr;  // the game screen's machine; outlives the panels
+    unsigned _visit = 0;      // Enter calls so far; the current (or last) visit
+    unsigned _hookVisit = 0;  // the visit whose slide completion is running; 0 outside one
 };
 
 }  // namespace chowline
