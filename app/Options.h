@@ -1,0 +1,28 @@
+#pragma once
+// The command line of the chowline executable, parsed and checked. Bad values are refused with one
+// clear line and exit code 2.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace chowline::app {
+
+struct Options {
+    bool headless = false;
+    bool autoplay = false;
+    int levels = -1;
+    long frames = -1;
+    std::optional<std::uint64_t> seed;
+    std::string dataDir;
+    std::string device = "phone";
+    int fps = 60;
+    std::string contentDir;
+    std::string screenshot;
+    float screenshotAt = -1.f;
+};
+
+// Parses argv. Returns nullopt with `exitCode` set when the program should stop now (help,
+// version: 0; a bad value: 2, after printing the reason to stderr).
+std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode);
+
+}  // namespace chowline::app

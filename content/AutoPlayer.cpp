@@ -1,0 +1,116 @@
+#include "content/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "content/GameContent.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Ray.h"
+#include "engine/render/Camera.h"
+#include "game/head/HeadView.h"
+#include "game/states/GameState.h"
+#include "game/states/MultiplierState.h"
+#include "game/states/PlayState.h"
+#include "game/world/FoodItem.h"
+#include "game/world/Game.h"
+#include "game/world/ItemSpawn.h"
+#include "game/world/PoisonedFood.h"
+
+namespace chowline::content {
+
+namespace {
+// Where the finger goes down: low on the screen, clear of every button.
+constexpr glm::vec2 kPressAt{0.5f, 0.32f};
+// Seconds after the play panel turns current before pressing: its drag handlers are live by then.
+constexpr float kSettle = 0.3f;
+// Food this close in x to the mouth's line counts as a threat when poisoned.
+constexpr float kPoisonReach = 0.75f;
+}  // namespace
+
+AutoPlayer::AutoPlayer(engine::Engine& engine, GameContent& content) : _engine(engine), _content(content) {}
+
+void AutoPlayer::Install() {
+    _engine.platform().SetInputFilter(
+        [this](engine::PointerState& pointer, std::vector<engine::Key>&) { Decide(pointer); });
+}
+
+float AutoPlayer::TargetX() const {
+    const HeadView& head = _content.head();
+    float mouthZ = head.transform().position().z - 0.6f;
+    const FoodItem* good = nullptr;
+    const FoodItem* poison = nullptr;
+    float goodZ = std::numeric_limits<float>::max(), poisonZ = std::numeric_limits<float>::max();
+    for (FoodItem* item : _content.game().Spawner().Items()) {
+        glm::vec3 p = item->transform().position();
+        if (p.z < mouthZ - 0.6f || p.y < -0.8f) continue;  // already past the mouth
+        bool poisoned = dynamic_cast<PoisonedFood*>(item) != nullptr;
+        float& best = poisoned ? poisonZ : goodZ;
+        if (p.z < best) {
+            best = p.z;
+            (poisoned ? poison : good) = item;
+        }
+    }
+    float current = head.transform().position().x;
+    float target = good ? good->transform().position().x : current;
+    if (poison && poisonZ < goodZ + 2.5f) {
+        float px = poison->transform().position().x;
+        if (std::abs(target - px) < kPoisonReach) {
+            // Step aside, towards the side with more room.
+            float left = px - kPoisonReach - 0.1f, right = px + kPoisonReach + 0.1f;
+            target = (std::abs(left - target) < std::abs(right - target) && left >= -1.f) || right > 1.f ? left : right;
+        }
+    }
+    return std::clamp(target, -1.f, 1.f);
+}
+
+void AutoPlayer::Decide(engine::PointerState& pointer) {
+    float now = _engine.clock().time() + _engine.platform().FrameDelta();  // the time of the coming frame
+    glm::vec2 screen = glm::vec2(_engine.platform().ScreenSize());
+    GameState& screenState = _content.gameScreen();
+    GameLoopState* current = screenState.States().Current();
+    bool playing = dynamic_cast<PlayState*>(current) && screenState.gameObject().activeInHierarchy();
+    bool tapping = dynamic_cast<MultiplierState*>(current) != nullptr;
+
+    if (!playing) _playSince = -1.f;
+    if (playing && _playSince < 0.f) _playSince = now;
+
+    pointer = engine::PointerState{false, false, false, pointer.position};
+    if (tapping) {
+        if (_holding) {
+            _holding = false;
+            pointer.up = true;
+            return;
+        }
+        if (now >= _nextTapAt) {
+            _nextTapAt = now + 1.f / TapRate;
+            pointer.position = screen * glm::vec2(0.5f, 0.55f);
+            pointer.down = pointer.up = true;  // a quick tap within one frame
+        }
+        return;
+    }
+    if (!playing || now - _playSince < kSettle) {
+        if (_holding) {
+            _holding = false;
+            pointer.up = true;
+        }
+        return;
+    }
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return;
+    if (!_holding) {
+        _holding = true;
+        pointer.down = true;
+        pointer.position = screen * kPressAt;
+        engine::Ray ray = camera->ScreenPointToRay(pointer.position);
+        float enter = 0.f;
+        _pressWorld = engine::Plane({0, 0, 1}, 0.f).Raycast(ray, enter) ? ray.GetPoint(enter) : glm::vec3(0.f);
+        _headXAtPress = _content.head().transform().position().x;
+    }
+    pointer.held = true;
+    glm::vec3 want = _pressWorld + glm::vec3(TargetX() - _headXAtPress, 0.f, 0.f);
+    glm::vec3 pixel = camera->WorldToScreenPoint(want);
+    pointer.position = glm::vec2(pixel.x, pixel.y);
+}
+
+}  // namespace chowline::content

@@ -1,0 +1,42 @@
+#pragma once
+// The built-in player. It plays through the platform's pointer, as a person would: during play it
+// holds a finger down and drags so the head stands under the next good food and away from poisoned
+// food (it projects the food through the camera), and in the bonus phase it taps fast.
+#include <glm/glm.hpp>
+
+#include "engine/platform/Platform.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace chowline::content {
+
+class GameContent;
+
+class AutoPlayer {
+public:
+    // Taps per second in the bonus phase (a fast human pace).
+    static constexpr float TapRate = 10.f;
+
+    AutoPlayer(engine::Engine& engine, GameContent& content);
+    // Starts rewriting the platform's pointer each frame.
+    void Install();
+
+    // This frame's pointer, decided from the game's state (called by the platform's input filter).
+    void Decide(engine::PointerState& pointer);
+
+private:
+    // Where the head should go: under the next good item, away from the next poisoned one.
+    float TargetX() const;
+
+    engine::Engine& _engine;
+    GameContent& _content;
+    bool _holding = false;
+    glm::vec3 _pressWorld{0.f};
+    float _headXAtPress = 0.f;
+    float _playSince = -1.f;
+    float _nextTapAt = 0.f;
+};
+
+}  // namespace chowline::content

@@ -1,0 +1,41 @@
+#pragma once
+// Runs the game: builds the content in an engine over a platform, optionally with the built-in
+// player, and plays frames until enough levels are done, the frame budget is spent or the platform
+// asks to quit. Shared by the executable, the balance report and the benchmarks.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "content/LevelReport.h"
+
+namespace engine {
+class Platform;
+}
+
+namespace chowline::content {
+
+struct RunOptions {
+    std::optional<std::uint64_t> seed;
+    bool autoplay = false;
+    int levels = -1;   // stop after this many finished levels (-1: no limit)
+    long frames = -1;  // stop after this many frames (-1: no limit)
+    std::filesystem::path contentDir;  // empty: ContentData::DefaultDir()
+    std::function<void(const LevelStats&)> onLevel;
+    // Called after the game is built, before the first frame (tools hook in here).
+    std::function<void(class GameContent&)> onBuilt;
+    // Called after every frame.
+    std::function<void()> afterFrame;
+};
+
+struct RunResult {
+    std::vector<LevelStats> levels;
+    long frames = 0;
+    float gameSeconds = 0.f;
+};
+
+// Plays on `platform` (its data folder holds the saved files). Throws ContentError for bad content.
+RunResult RunGame(engine::Platform& platform, const RunOptions& options);
+
+}  // namespace chowline::content

@@ -1,0 +1,192 @@
+#include "content/Screens.h"
+
+#include <array>
+
+#include "content/art/UiKit.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/states/CompleteState.h"
+#include "game/states/EndState.h"
+#include "game/states/GameState.h"
+#include "game/states/LoadingState.h"
+#include "game/states/MainMenuState.h"
+#include "game/states/MultiplierState.h"
+#include "game/states/PauseState.h"
+#include "game/states/PlayState.h"
+#include "game/states/StartupState.h"
+#include "game/ui/ButtonMarkers.h"
+#include "game/ui/PoisonWidget.h"
+#include "game/ui/ProgressWidget.h"
+
+namespace chowline::content {
+
+namespace {
+
+using engine::GameObject;
+namespace ui = engine::ui;
+
+const glm::vec2 Top{0.5f, 1.f}, Centre{0.5f, 0.5f}, Bottom{0.5f, 0.f}, TopRight{1.f, 1.f};
+
+template <class T>
+T& Marker(ui::Button& button) {
+    return button.gameObject().AddComponent<T>();
+}
+
+// An on/off switch of the pause menu.
+template <class T>
+void Switch(const UiKit& kit, GameObject& parent, const char* name, const char* icon, glm::vec2 offset) {
+    auto& button = kit.Button(parent, name, UiKit::Icon(icon, palette::Good), Centre, {150, 150}, offset);
+    auto& marker = Marker<T>(button);
+    marker._settingButton = button;
+    marker._spriteOn = UiKit::Icon(icon, palette::Good);
+    marker._spriteOff = UiKit::Icon(std::string(icon) + "-off", {0.55f, 0.55f, 0.6f, 1.f});
+    marker._spriteStateOn.pressedSprite = UiKit::Icon(icon, {0.2f, 0.6f, 0.25f, 1.f});
+    marker._spriteStateOff.pressedSprite = UiKit::Icon(std::string(icon) + "-off", {0.4f, 0.4f, 0.45f, 1.f});
+    kit.Text(button.gameObject(), "Label", name, 26, {0.5f, 0.f}, {220, 40}, {0, -30});
+}
+
+template <class T>
+void Link(const UiKit& kit, GameObject& parent, const char* name, const std::string& url, glm::vec2 offset) {
+    auto& button = kit.Button(parent, name, UiKit::Round(name, palette::Paper), Centre, {400, 80}, offset, name);
+    Marker<T>(button)._url = url;
+}
+
+void BuildLoading(GameObject& root, const UiKit& kit, const ContentData& data) {
+    auto& state = root.AddComponent<LoadingState>();
+    GameObject& panel = kit.Panel(root, "LoadingPanel");
+    auto& group = panel.AddComponent<ui::CanvasGroup>();
+    panel.AddComponent<ui::Image>().color = palette::Ink;
+    auto& label = kit.Text(panel, "LoadingLabel", data.scene.loadingText, 56, Centre, {500, 100});
+    state.SetLoadingLabel(label);
+    state.SetLoadingPanel(group);
+    state.SetLoadingDelay(data.scene.timings.loadingDelay);
+    state.SetBlinkDelay(data.scene.timings.blinkDelay);
+}
+
+void BuildMainMenu(GameObject& root, const UiKit& kit) {
+    root.AddComponent<MainMenuState>();
+    root.AddComponent<ui::Image>().color = palette::Ink;
+    kit.Text(root, "Title", "CHOWLINE", 90, Centre, {520, 140}, {0, 200}, palette::Accent);
+    Marker<PlayGameButton>(kit.Button(root, "Play", UiKit::Round("Play", palette::Accent), Centre, {320, 110},
+                                      {0, -80}, "PLAY"));
+}
+
+void BuildStartup(GameObject& panel, const UiKit& kit) {
+    panel.AddComponent<StartupState>();
+    kit.Text(panel, "Ready", "GET READY", 64, Centre, {500, 100}, {0, 120}, palette::Paper);
+}
+
+void BuildPlay(GameObject& panel, const UiKit& kit, const ContentData& data) {
+    auto& play = panel.AddComponent<PlayState>();
+    play.SetDisplayDelay(data.scene.timings.startupDisplayDelay);
+    play.SetLevelIndicator(kit.Text(panel, "LevelIndicator", "Level\n1", 40, Top, {300, 110}, {0, -80}));
+    Marker<PauseMenuButton>(kit.Button(panel, "Pause", UiKit::Icon("pause", palette::Paper), TopRight, {96, 96},
+                                       {-70, -70}));
+
+    GameObject& progress = kit.Box(panel, "Progress", Top, {440, 90}, {0, -175});
+    auto& pw = progress.AddComponent<ProgressWidget>();
+    kit.Picture(progress, "Track", UiKit::Round("Track", {0, 0, 0, 0.35f}), Centre, {440, 36});
+    pw._slider = kit.Bar(progress, "Slider", Centre, {430, 28});
+    pw._pointValue = kit.Text(progress, "Kg", "0 kg", 34, Centre, {440, 40}, {0, -42});
+
+    GameObject& poison = kit.Box(panel, "Poison", Top, {440, 80}, {0, -270});
+    auto& poisonWidget = poison.AddComponent<PoisonWidget>();
+    poisonWidget._poisonText = data.scene.poisonCaption;
+    kit.Picture(poison, "Back", UiKit::Round("PoisonBack", {0, 0, 0, 0.35f}), Centre, {440, 30});
+    auto& bar = kit.Picture(poison, "Bar", UiKit::Flat("PoisonBar", palette::Poison), Centre, {430, 22});
+    poisonWidget._progressBar = bar;
+    poisonWidget._pointValue = kit.Text(poison, "Seconds", data.scene.poisonCaption + ": 0", 32, Centre, {440, 40},
+                                        {0, -38}, palette::Poison);
+
+    // The start-up hint: visible only in the first level after launch.
+    GameObject& hint = kit.Box(panel, "StartupPanel", Bottom, {460, 200}, {0, 260});
+    hint.AddComponent<ui::Image>().sprite = UiKit::Round("Hint", palette::Shade);
+    auto& startButton = hint.AddComponent<ui::Button>();
+    startButton.targetGraphic = hint.GetComponent<ui::Image>();
+    hint.AddComponent<StartupGameButton>();
+    kit.Picture(hint, "Hand", UiKit::Icon("hand", palette::Paper), Centre, {90, 90}, {-150, 0});
+    kit.Text(hint, "Text", data.scene.startupHint, 44, Centre, {300, 120}, {50, 0});
+    play.SetStartupPanel(hint);
+}
+
+void BuildMultiplier(GameObject& panel, const UiKit& kit, const ContentData& data) {
+    auto& state = panel.AddComponent<MultiplierState>();
+    const Timings& t = data.scene.timings;
+    state.SetDisplayTime(t.multiplierDisplayTime);
+    state.SetTargetCPS(t.multiplierTargetCPS);
+    state.SetSmoothSpeed(t.multiplierSmoothSpeed);
+    state.SetTapFastText(kit.Text(panel, "TapFast", data.scene.tapFastText, 80, Top, {520, 130}, {0, -150},
+                                  palette::Accent));
+    GameObject& dial = kit.Box(panel, "Dial", Bottom, {420, 420}, {0, 420});
+    kit.Picture(dial, "Face", UiKit::Icon("dial", palette::Paper), Centre, {420, 420});
+    GameObject& pivot = kit.Box(dial, "ArrowPivot", Centre, {0, 0});
+    kit.Picture(pivot, "Arrow", ui::MakeSprite("Arrow", palette::Accent, ui::SpriteShape::Arrow), {0.5f, 0.5f},
+                {34, 180}, {0, 90});
+    state.SetArrowParent(pivot.transform());
+    state.SetCpsField(kit.Text(panel, "Taps", "0 taps", 52, Bottom, {400, 80}, {0, 160}));
+}
+
+void BuildComplete(GameObject& panel, const UiKit& kit, const ContentData& data) {
+    auto& state = panel.AddComponent<CompleteState>();
+    state.SetDisplayTime(data.scene.timings.completeDisplayTime);
+    state.SetResultField(kit.Text(panel, "Result", "YOU GAINED 0 KG", 60, Centre, {520, 160}, {0, 260},
+                                  palette::Accent));
+    const std::array<const char*, 3> names{"Snack", "Feast", "Banquet"};
+    const std::array<glm::vec4, 3> colours{glm::vec4{0.8f, 0.5f, 0.3f, 1.f}, glm::vec4{0.8f, 0.82f, 0.9f, 1.f},
+                                           glm::vec4{1.f, 0.82f, 0.2f, 1.f}};
+    std::array<engine::Ref<ui::Image>, 3> images;
+    for (size_t i = 0; i < 3; ++i) {
+        auto& image = kit.Picture(panel, names[i], UiKit::Icon(std::string("medal-") + names[i], colours[i]), Centre,
+                                  {300, 300}, {0, -60});
+        image.SetEnabled(false);
+        images[i] = image;
+    }
+    state.SetImages(images);
+}
+
+void BuildPause(GameObject& panel, const UiKit& kit, const ContentData& data) {
+    panel.AddComponent<PauseState>();
+    panel.AddComponent<ui::Image>().color = palette::Shade;
+    kit.Text(panel, "Title", "PAUSED", 72, Top, {480, 120}, {0, -150}, palette::Paper);
+    Switch<MusicButton>(kit, panel, "Music", "music", {-170, 230});
+    Switch<SoundButton>(kit, panel, "Sound", "sound", {0, 230});
+    Switch<VibrButton>(kit, panel, "Vibration", "vibration", {170, 230});
+    Link<ContactUsButton>(kit, panel, "Contact us", data.scene.contactUsUrl, {0, 40});
+    Link<PrivacyPolicyButton>(kit, panel, "Privacy policy", data.scene.privacyPolicyUrl, {0, -60});
+    Link<TermsOfUseButton>(kit, panel, "Terms of use", data.scene.termsOfUseUrl, {0, -160});
+    Marker<ContinueGameButton>(kit.Button(panel, "Continue", UiKit::Round("Continue", palette::Good), Bottom,
+                                          {360, 100}, {0, 300}, "CONTINUE"));
+    Marker<ExitGameButton>(kit.Button(panel, "Exit", UiKit::Round("Exit", palette::Accent), Bottom, {360, 100},
+                                      {0, 170}, "END LEVEL"));
+}
+
+void BuildGameScreen(GameObject& root, const UiKit& kit, const ContentData& data) {
+    root.AddComponent<GameState>();
+    BuildStartup(kit.Panel(root, "StartupState"), kit);
+    BuildPlay(kit.Panel(root, "PlayState"), kit, data);
+    BuildMultiplier(kit.Panel(root, "MultiplierState"), kit, data);
+    BuildComplete(kit.Panel(root, "CompleteState"), kit, data);
+    kit.Panel(root, "EndState").AddComponent<EndState>();
+    BuildPause(kit.Panel(root, "PauseState"), kit, data);
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<engine::Prefab>> BuildScreenTemplates(engine::Scene& assets, const ContentData& data,
+                                                                  glm::ivec2 screenSize) {
+    float unit = static_cast<float>(screenSize.y) / 1170.f;
+    UiKit kit(unit);
+    auto screen = [&](const char* name, auto build) {
+        // The builder runs again for every copy: keep the layout by value; the data outlives the templates.
+        return std::make_unique<engine::Prefab>(name, assets, [kit, &data, build](GameObject& root) {
+            root.AddComponent<ui::RectTransform>().Stretch();
+            build(root, kit, data);
+        });
+    };
+    std::vector<std::unique_ptr<engine::Prefab>> out;
+    out.push_back(screen("LoadingState", [](GameObject& r, const UiKit& k, const ContentData& d) { BuildLoading(r, k, d); }));
+    out.push_back(screen("MainMenuState", [](GameObject& r, const UiKit& k, const ContentData&) { BuildMainMenu(r, k); }));
+    out.push_back(screen("GameState", [](GameObject& r, const UiKit& k, const ContentData& d) { BuildGameScreen(r, k, d); }));
+    return out;
+}
+
+}  // namespace chowline::content
