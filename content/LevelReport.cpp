@@ -24,11 +24,16 @@ std::string LevelStats::Line() const {
 
 void BiteCounter::OnTriggerEnter(engine::Collider& other) {
     auto* item = other.gameObject().GetComponent<FoodItem>();
-    if (!item || !eaten.insert(item).second) return;
+    if (!item || WasEaten(item)) return;
+    eaten.emplace_back(item);
     if (dynamic_cast<PoisonedFood*>(item))
         ++poisoned;
     else
         ++good;
+}
+
+bool BiteCounter::WasEaten(const FoodItem* item) const {
+    return std::any_of(eaten.begin(), eaten.end(), [&](const auto& r) { return r.Get() == item; });
 }
 
 void LevelReport::Setup(GameContent& content, std::function<void(const LevelStats&)> onLevel) {
@@ -54,7 +59,7 @@ void LevelReport::Track() {
         FoodItem* item = ref.Get();
         bool listed = item && std::find(items.begin(), items.end(), item) != items.end();
         if (listed) continue;
-        bool eaten = _bites && _bites->eaten.count(ref.Raw());
+        bool eaten = _bites && item && _bites->WasEaten(item);
         bool released = item && item->transform().parent() &&
                         item->transform().parent()->gameObject().name() == "ToReleaseItems";
         if (!eaten && !released && item) ++_missed;

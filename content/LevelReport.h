@@ -3,7 +3,6 @@
 // reached, good and poisoned bites, food that fell past the head, the bonus score and the game
 // seconds it took (also the seconds until the target weight was reached).
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -36,7 +35,9 @@ class BiteCounter : public engine::Component {
 public:
     void OnTriggerEnter(engine::Collider& other) override;
     int good = 0, poisoned = 0;
-    std::set<const FoodItem*> eaten;  // identities only; cleared per level
+    // The items eaten this level (handles: a new item at a freed address is not mistaken for one).
+    std::vector<engine::Ref<FoodItem>> eaten;
+    bool WasEaten(const FoodItem* item) const;
 };
 
 // A component placed last in the scene, so it sees each frame after the game has played it.
