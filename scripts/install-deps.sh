@@ -8,7 +8,7 @@ PACKAGES=(
   libglm-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libepoxy-dev
   libcurl4-openssl-dev libcpp-httplib-dev
-  fontconfig fonts-dejavu-core
+  fontconfig libfontconfig-dev fonts-dejavu-core
   xvfb xauth xdotool
 )
 if [ "${1:-}" = "--extra" ]; then shift; PACKAGES+=("$@"); fi

@@ -1,0 +1,59 @@
+#include "engine/render/gl/GlProgram.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+namespace engine::gl {
+namespace {
+
+std::string InfoLog(GLuint id, bool program) {
+    GLint length = 0;
+    if (program) {
+        glGetProgramiv(id, GL_INFO_LOG_LENGTH, &length);
+    } else {
+        glGetShaderiv(id, GL_INFO_LOG_LENGTH, &length);
+    }
+    std::vector<char> log(static_cast<size_t>(std::max(length, 1)), '\0');
+    if (program) {
+        glGetProgramInfoLog(id, length, nullptr, log.data());
+    } else {
+        glGetShaderInfoLog(id, length, nullptr, log.data());
+    }
+    return std::string(log.data());
+}
+
+Shader Compile(const std::string& name, GLenum type, const std::string& source) {
+    Shader shader(glCreateShader(type));
+    const char* text = source.c_str();
+    glShaderSource(shader.id(), 1, &text, nullptr);
+    glCompileShader(shader.id());
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader.id(), GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE)
+        throw std::runtime_error("Shader " + name + (type == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+                                 " does not compile: " + InfoLog(shader.id(), false));
+    return shader;
+}
+
+}  // namespace
+
+Program::Program(const std::string& name, bool gles, const std::string& vertexBody,
+                 const std::string& fragmentBody) {
+    const std::string header =
+        gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    Shader vs = Compile(name, GL_VERTEX_SHADER, header + vertexBody);
+    Shader fs = Compile(name, GL_FRAGMENT_SHADER, header + fragmentBody);
+    _program = ProgramHandle(glCreateProgram());
+    glAttachShader(_program.id(), vs.id());
+    glAttachShader(_program.id(), fs.id());
+    glLinkProgram(_program.id());
+    GLint ok = GL_FALSE;
+    glGetProgramiv(_program.id(), GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE)
+        throw std::runtime_error("Shader " + name + " does not link: " + InfoLog(_program.id(), true));
+    glDetachShader(_program.id(), vs.id());
+    glDetachShader(_program.id(), fs.id());
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,118 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/gl/FontLocator.h"
+#include "engine/render/gl/GlHandles.h"
+#include "engine/render/gl/ParticlePass.h"
+#include "engine/render/gl/ScenePass.h"
+#include "engine/render/gl/TextCache.h"
+#include "engine/render/gl/UiPass.h"
+
+namespace engine {
+
+struct GlRenderer::Impl {
+    Impl(SdlPlatform& p, GlRendererOptions o)
+        : platform(p),
+          options(std::move(o)),
+          text(options.fontFile.empty() ? gl::FindSystemFont() : options.fontFile),
+          scene(p.IsGles()),
+          particles(p.IsGles()),
+          ui(p.IsGles(), text) {}
+
+    SdlPlatform& platform;
+    GlRendererOptions options;
+    gl::TextCache text;
+    gl::ScenePass scene;
+    gl::ParticlePass particles;
+    gl::UiPass ui;
+    std::optional<std::filesystem::path> screenshot;
+    Stats stats;
+};
+
+GlRenderer::GlRenderer(SdlPlatform& platform, GlRendererOptions options)
+    : _impl(std::make_unique<Impl>(platform, std::move(options))) {
+    Log::Info("Renderer: {} on {}, labels in {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)), _impl->text.fontFile().string());
+}
+
+GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::Render(const Scene& scene) {
+    Impl& m = *_impl;
+    glm::ivec2 drawable = m.platform.DrawableSize();
+    PixelRect view = m.platform.Viewport();
+    const glm::vec4& clear = m.options.clearColor;
+
+    // Black bars where the window's shape differs from the screen's, then the screen itself.
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, drawable.x, drawable.y);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    auto vx = static_cast<GLint>(view.x), vy = static_cast<GLint>(view.y);
+    auto vw = static_cast<GLsizei>(view.width), vh = static_cast<GLsizei>(view.height);
+    glViewport(vx, vy, vw, vh);
+    glScissor(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    m.stats = {};
+    if (const Camera* camera = Camera::main(scene)) {
+        m.stats.meshes = m.scene.Draw(scene, *camera, {m.options.lightDirection, m.options.ambient});
+        m.stats.particles = m.particles.Draw(
+            scene, *camera, {m.options.particleSpeed, m.options.particleSize, m.options.particleGravity});
+    }
+    gl::UiStyle style{m.options.sliderTrack, m.options.sliderFill};
+    auto counts = m.ui.Draw(scene, glm::vec2(m.platform.ScreenSize()), m.platform.DrawableScale(), style);
+    m.stats.uiShapes = counts.shapes;
+    m.stats.labels = counts.labels;
+    m.text.EndFrame();
+    m.stats.cachedTexts = m.text.size();
+    glDisable(GL_SCISSOR_TEST);
+
+    if (m.screenshot) {
+        Screenshot(*m.screenshot);
+        m.screenshot.reset();
+    }
+}
+
+RgbaImage GlRenderer::ReadPixels() const {
+    PixelRect view = _impl->platform.Viewport();
+    RgbaImage image{static_cast<int>(view.width), static_cast<int>(view.height), {}};
+    image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(static_cast<GLint>(view.x), static_cast<GLint>(view.y), image.width, image.height, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image.rgba.data());
+    for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;  // the window is opaque
+    return image;
+}
+
+bool GlRenderer::Screenshot(const std::filesystem::path& path) const {
+    try {
+        SavePng(ReadPixels(), path);
+        Log::Info("Screenshot written to {}", path.string());
+        return true;
+    } catch (const std::exception& e) {
+        Log::Error("Screenshot failed: {}", e.what());
+        return false;
+    }
+}
+
+void GlRenderer::RequestScreenshot(std::filesystem::path path) {
+    _impl->screenshot = std::move(path);
+}
+
+const GlRenderer::Stats& GlRenderer::LastFrame() const {
+    return _impl->stats;
+}
+const std::filesystem::path& GlRenderer::FontFile() const {
+    return _impl->text.fontFile();
+}
+
+}  // namespace engine

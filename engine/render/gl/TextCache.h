@@ -1,0 +1,55 @@
+#pragma once
+// Label text rendered with SDL2_ttf into textures, kept while they are in use. A texture is keyed by
+// the text (with its colour tags), the pixel size, the wrap width, the alignment of its lines and the
+// label's colour, so a steady frame renders no text at all; entries unused for a few seconds go.
+#include <glm/glm.hpp>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "engine/platform/sdl/SdlHandles.h"
+#include "engine/render/gl/GlHandles.h"
+#include "engine/ui/Label.h"
+
+namespace engine::gl {
+
+class TextCache {
+public:
+    // Throws std::runtime_error naming the file when the font cannot be opened.
+    explicit TextCache(std::filesystem::path fontFile);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    struct Image {
+        GLuint texture = 0;  // premultiplied RGBA, top row first
+        glm::ivec2 size{0};  // pixels
+    };
+    // The label's text at `pixelSize`, lines broken at spaces to fit `wrapWidth` pixels (0: only at
+    // line breaks) and aligned like the label. Null for a label with no visible text.
+    const Image* Get(const ui::Label& label, int pixelSize, int wrapWidth);
+    // Once per frame: forgets textures that have not been used for a while.
+    void EndFrame();
+    size_t size() const { return _entries.size(); }
+    const std::filesystem::path& fontFile() const { return _file; }
+
+private:
+    struct Entry {
+        Texture texture;
+        Image image;
+        long lastUsed = 0;
+    };
+    TTF_Font* Font(int pixelSize);
+    bool Render(const ui::Label& label, TTF_Font* font, int wrapWidth, Entry& entry);
+
+    std::filesystem::path _file;
+    bool _ttf = false;
+    std::map<int, sdl::FontPtr> _fonts;
+    std::unordered_map<std::string, Entry> _entries;
+    std::string _key;  // reused so a cache hit does not allocate
+    long _frame = 0;
+};
+
+}  // namespace engine::gl

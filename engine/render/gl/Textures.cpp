@@ -1,0 +1,51 @@
+#include "engine/render/gl/Textures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace engine::gl {
+namespace {
+
+Texture Upload(int width, int height, const std::vector<std::uint8_t>& rgba, bool repeat) {
+    Texture texture = Texture::Make();
+    glBindTexture(GL_TEXTURE_2D, texture.id());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return texture;
+}
+
+}  // namespace
+
+Texture MakeWhiteTexture() {
+    return Upload(2, 2, std::vector<std::uint8_t>(16, 255), true);
+}
+
+Texture MakeStripesTexture() {
+    constexpr int Size = 64;
+    std::vector<std::uint8_t> rgba(Size * Size * 4);
+    for (int y = 0; y < Size; ++y) {
+        // Distance in texels to the nearest band edge (at v = 0 and v = 0.5), for a 2-texel blend.
+        float v = (static_cast<float>(y) + 0.5f) / Size;
+        float toEdge = std::min({std::abs(v - 0.5f), v, 1.f - v}) * Size;
+        float light = v < 0.5f ? 1.f : 0.55f;
+        float blend = std::clamp(toEdge / 2.f, 0.f, 1.f);
+        float value = 0.775f + (light - 0.775f) * blend;
+        auto byte = static_cast<std::uint8_t>(std::lround(value * 255.f));
+        for (int x = 0; x < Size; ++x) {
+            std::uint8_t* p = &rgba[(y * Size + x) * 4];
+            p[0] = p[1] = p[2] = byte;
+            p[3] = 255;
+        }
+    }
+    return Upload(Size, Size, rgba, true);
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,120 @@
+// The window backend itself: window size against the device profile, the clock, audio on SDL's
+// dummy driver, addresses, and the error without a display.
+#include <gmock/gmock.h>
+
+#include "WindowFixture.h"
+#include "engine/core/Log.h"
+
+namespace window_test {
+namespace {
+
+using ::testing::HasSubstr;
+
+class WindowTest : public WindowFixture {};
+
+TEST_F(WindowTest, OpensAtTheProfileSizeAndPresentsFrames) {
+    EXPECT_TRUE(platform->HasWindow());
+    EXPECT_EQ(platform->WindowSize(), glm::ivec2(540, 1170));
+    EXPECT_EQ(platform->ScreenSize(), glm::ivec2(540, 1170));
+    EXPECT_EQ(platform->Viewport(), (engine::PixelRect{0, 0, 540, 1170}));
+    EXPECT_FLOAT_EQ(platform->DrawableScale(), 1.f);
+    EXPECT_EQ(platform->DataDir(), dir.path());
+
+    engine::Log::Capture log;
+    Frame();
+    Frame();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "First frame presented"));
+    ASSERT_TRUE(platform->FirstFrameSeconds().has_value());
+    EXPECT_GT(*platform->FirstFrameSeconds(), 0.0);
+    float delta = platform->FrameDelta();
+    EXPECT_GT(delta, 0.f);
+    EXPECT_LE(delta, 0.1f);
+    EXPECT_EQ(frame.width, 540);
+    EXPECT_EQ(frame.height, 1170);
+}
+
+class LargeProfileTest : public WindowFixture {
+protected:
+    void SetUp() override {
+        options.device = *engine::FindDevice("phone-small");  // 720 x 1280 on a 600 x 1200 display
+        WindowFixture::SetUp();
+    }
+};
+
+TEST_F(LargeProfileTest, ScalesTheWindowDownButKeepsTheLogicalScreen) {
+    glm::ivec2 window = platform->WindowSize();
+    EXPECT_LE(window.x, 600);
+    EXPECT_LE(window.y, 1200);
+    EXPECT_NEAR(static_cast<float>(window.x) / window.y, 720.f / 1280.f, 0.01f);
+    EXPECT_EQ(platform->ScreenSize(), glm::ivec2(720, 1280));
+    EXPECT_EQ(platform->SafeArea(), (engine::PixelRect{0, 0, 720, 1280}));
+    EXPECT_LT(platform->DrawableScale(), 1.f);
+    Frame();
+    EXPECT_EQ(frame.width, static_cast<int>(platform->Viewport().width));
+}
+
+class AudioTest : public WindowFixture {
+protected:
+    void SetUp() override {
+        options.audio = true;
+        WindowFixture::SetUp();
+    }
+};
+
+TEST_F(AudioTest, SynthesisedSoundsAndMusicPlayOnTheDummyDevice) {
+    // SetUp ran with audio: the dummy driver gives a device and every sound loaded without error.
+    ASSERT_TRUE(platform->HasAudio());
+    engine::Log::Capture log;
+    for (auto id : {engine::SoundId::Bite, engine::SoundId::PoisonedBite, engine::SoundId::Tap,
+                    engine::SoundId::ButtonClick, engine::SoundId::LevelComplete})
+        platform->PlaySound(id);
+    EXPECT_FALSE(platform->MusicPlaying());
+    platform->SetMusic(true);
+    platform->SetMusic(true);
+    EXPECT_TRUE(platform->MusicPlaying());
+    platform->SetMusic(false);
+    EXPECT_FALSE(platform->MusicPlaying());
+    platform->Vibrate();  // no motor here: nothing happens
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+}
+
+TEST_F(WindowTest, WithoutAudioTheGameRunsSilent) {
+    EXPECT_FALSE(platform->HasAudio());
+    platform->PlaySound(engine::SoundId::Bite);
+    platform->SetMusic(true);
+    EXPECT_FALSE(platform->MusicPlaying());
+}
+
+TEST_F(WindowTest, RefusesAddressesThatAreNotWebOrMailLinks) {
+    engine::Log::Capture log;
+    EXPECT_FALSE(platform->OpenUrl("file:///etc/passwd"));
+    EXPECT_FALSE(platform->OpenUrl("javascript:alert(1)"));
+    EXPECT_FALSE(platform->OpenUrl("https://example.com/\nrm -rf"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 3u);
+}
+
+TEST_F(WindowTest, DeviceIdIsKeptInTheDataFolder) {
+    std::string id = platform->DeviceId();
+    EXPECT_EQ(id.size(), 36u);
+    EXPECT_EQ(platform->DeviceId(), id);
+    EXPECT_EQ(engine::LoadOrCreateDeviceId(dir.path()), id);
+}
+
+TEST(WindowErrors, WithoutADisplayTheErrorSaysToRunHeadless) {
+    ScopedEnv display("DISPLAY", std::nullopt);
+    ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
+    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    TempDir dir;
+    engine::SdlPlatformOptions options;
+    options.dataDir = dir.path();
+    options.audio = false;
+    try {
+        engine::SdlPlatform platform(options);
+        FAIL() << "a window opened without a display";
+    } catch (const std::runtime_error& e) {
+        EXPECT_THAT(e.what(), HasSubstr("--headless"));
+    }
+}
+
+}  // namespace
+}  // namespace window_test
