@@ -1,6 +1,7 @@
 #include "content/GameRunner.h"
 
 #include "content/AutoPlayer.h"
+#include "content/DesktopControls.h"
 #include "content/GameContent.h"
 #include "engine/analytics/AnalyticsClient.h"
 #include "engine/core/Engine.h"
@@ -20,6 +21,7 @@ RunResult RunGame(engine::Platform& platform, const RunOptions& options) {
         });
         AutoPlayer player(engine, content);
         if (options.autoplay) player.Install();
+        engine.scene().CreateObject("DesktopControls").AddComponent<DesktopControls>().Setup(content);
         if (options.onBuilt) options.onBuilt(content);
         auto& analytics = engine::AnalyticsClient::Instance();
         while (options.frames < 0 || result.frames < options.frames) {

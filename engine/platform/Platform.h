@@ -72,16 +72,23 @@ public:
 
     // Scripts, replays and the built-in player rewrite the frame's pointer and keys here; both
     // backends apply the filter at the end of BeginFrame, after the device's own input.
+    // Filters run in the order they were added; SetInputFilter replaces them all (null: none).
     using InputFilter = std::function<void(PointerState& pointer, std::vector<Key>& keys)>;
-    void SetInputFilter(InputFilter filter) { _filter = std::move(filter); }
+    void SetInputFilter(InputFilter filter) {
+        _filters.clear();
+        AddInputFilter(std::move(filter));
+    }
+    void AddInputFilter(InputFilter filter) {
+        if (filter) _filters.push_back(std::move(filter));
+    }
 
 protected:
     void FilterInput(PointerState& pointer, std::vector<Key>& keys) {
-        if (_filter) _filter(pointer, keys);
+        for (auto& f : _filters) f(pointer, keys);
     }
 
 private:
-    InputFilter _filter;
+    std::vector<InputFilter> _filters;
 };
 
 // Only http, https and mailto addresses may be opened.

@@ -256,7 +256,9 @@ SdlPlatform::~SdlPlatform() {
 bool SdlPlatform::BeginFrame() {
     Impl& m = *_impl;
     auto now = SteadyClock::now();
-    if (m.lastBegin != SteadyClock::time_point{}) {
+    if (m.options.fixedStep > 0.f) {
+        m.delta = m.options.fixedStep;
+    } else if (m.lastBegin != SteadyClock::time_point{}) {
         float seconds = std::chrono::duration<float>(now - m.lastBegin).count();
         m.delta = std::clamp(seconds, 0.f, MaxFrameDelta);
     } else {

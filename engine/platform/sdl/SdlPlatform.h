@@ -29,6 +29,9 @@ struct SdlPlatformOptions {
     // Opens the audio device; off, or without a device, the game is silent.
     bool audio = true;
     std::string title = "Chowline";
+    // When above 0, every frame lasts this many seconds of game time whatever the real clock says
+    // (scripted and recorded runs, screenshots at exact game times, fast window tests).
+    float fixedStep = 0.f;
 };
 
 class SdlPlatform : public Platform {

@@ -1,0 +1,71 @@
+#include "content/DesktopControls.h"
+
+#include <algorithm>
+
+#include "content/GameContent.h"
+#include "engine/core/Engine.h"
+#include "game/app/Events.h"
+#include "game/head/HeadView.h"
+#include "game/settings/GameSettings.h"
+#include "game/states/GameState.h"
+#include "game/states/MultiplierState.h"
+#include "game/states/PauseState.h"
+#include "game/states/PlayState.h"
+#include "game/ui/ButtonMarkers.h"
+
+namespace chowline::content {
+
+namespace {
+template <class T>
+bool IsCurrent(GameContent& content) {
+    GameState& screen = content.gameScreen();
+    return screen.gameObject().activeInHierarchy() && dynamic_cast<T*>(screen.States().Current()) != nullptr;
+}
+
+template <class T>
+void Press(GameContent& content) {
+    if (auto* button = content.gameScreen().gameObject().GetComponentInChildren<T>(true)) button->Hit();
+}
+}  // namespace
+
+DesktopControls::~DesktopControls() {
+    if (_clickSound) Events::RemoveListener(_clickSound);
+    if (_content) _content->settings().OnMusicToggled.Unsubscribe(_musicToken);
+}
+
+void DesktopControls::Setup(GameContent& content) {
+    _content = &content;
+    engine::Platform& platform = engine::Engine::Get().platform();
+    GameSettings& settings = content.settings();
+    // Clicks sound only while sound is on; the music follows its switch.
+    _clickSound = Events::AddListener<AudioEvent>([&platform, &settings](engine::Object*, const AudioEvent& e) {
+        if (e.State == AudioState::ButtonClick && settings.IsSoundOn()) platform.PlaySound(engine::SoundId::ButtonClick);
+    });
+    _musicToken = settings.OnMusicToggled.Subscribe([&platform](bool on) { platform.SetMusic(on); });
+    platform.SetMusic(settings.IsMusicOn());
+    content.head().CompleteProgress.Subscribe([&platform, &settings](int) {
+        if (settings.IsSoundOn()) platform.PlaySound(engine::SoundId::LevelComplete);
+    });
+    // Space taps in the bonus phase.
+    auto self = engine::Ref<DesktopControls>(this);
+    platform.AddInputFilter([self](engine::PointerState& pointer, std::vector<engine::Key>& keys) {
+        if (!self || std::find(keys.begin(), keys.end(), engine::Key::Space) == keys.end()) return;
+        if (IsCurrent<MultiplierState>(*self->_content)) pointer.down = pointer.up = true;
+    });
+}
+
+void DesktopControls::Update() {
+    if (!_content) return;
+    engine::Platform& platform = engine::Engine::Get().platform();
+    bool playing = IsCurrent<PlayState>(*_content);
+    if (platform.KeyDown(engine::Key::Escape)) {
+        if (IsCurrent<PauseState>(*_content))
+            Press<ContinueGameButton>(*_content);
+        else if (playing)
+            Press<PauseMenuButton>(*_content);
+    } else if (platform.WentToBackground() && playing) {
+        Press<PauseMenuButton>(*_content);
+    }
+}
+
+}  // namespace chowline::content

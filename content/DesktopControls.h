@@ -1,0 +1,27 @@
+#pragma once
+// What players expect around the game on a desktop or phone: Esc opens and closes the pause menu,
+// Space taps in the bonus phase, the game pauses itself when it loses focus or goes to the
+// background; button clicks make their sound and the music follows the music switch.
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "game/app/AudioEvent.h"
+#include "game/app/EventAction.h"
+
+namespace chowline::content {
+
+class GameContent;
+
+class DesktopControls : public engine::Component {
+public:
+    ~DesktopControls() override;
+    // Wires the sound and music reactions and the Space tap (a platform input filter).
+    void Setup(GameContent& content);
+    void Update() override;
+
+private:
+    GameContent* _content = nullptr;
+    EventAction<AudioEvent> _clickSound;
+    engine::EventToken _musicToken = 0;
+};
+
+}  // namespace chowline::content
