@@ -13,7 +13,9 @@
 namespace chowline {
 
 namespace {
-engine::Prefs& Prefs() { return engine::Engine::Get().prefs(); }
+engine::Prefs& Prefs() {
+    return engine::Engine::Get().prefs();
+}
 }  // namespace
 
 Game::Game(FoodFactory& foodFactory, HeadView& headView, const LevelSettingsArray& settings,
@@ -29,22 +31,28 @@ Game::Game(FoodFactory& foodFactory, HeadView& headView, const LevelSettingsArra
 
 Game::~Game() = default;
 
-int Game::SavedLevel() const {
+// The saved keys are read at construction, at every level start and at the level advance; a damaged
+// value is reported the first time it is read, not at every read.
+int Game::SavedLevel() {
     int saved = Prefs().GetInt(CurrentLevelKey, 0);
     int last = static_cast<int>(_settings.size()) - 1;
     if (saved < 0 || saved > last) {
         int fixed = saved < 0 ? 0 : last;
-        engine::Log::Info("Saved level {} is outside the {} authored levels; playing level index {}", saved,
-                          _settings.size(), fixed);
+        if (!_badLevelReported)
+            engine::Log::Info("Saved \"{}\" {} is outside the {} authored levels; playing level index {}",
+                              CurrentLevelKey, saved, _settings.size(), fixed);
+        _badLevelReported = true;
         return fixed;
     }
     return saved;
 }
 
-int Game::SavedFakeLevel() const {
+int Game::SavedFakeLevel() {
     int saved = Prefs().GetInt(FakeLevelKey, 0);
     if (saved < 0) {
-        engine::Log::Info("Saved replay count {} is negative; reading it as 0", saved);
+        if (!_badFakeLevelReported)
+            engine::Log::Info("Saved \"{}\" {} is negative; reading it as 0", FakeLevelKey, saved);
+        _badFakeLevelReported = true;
         return 0;
     }
     return saved;
@@ -66,7 +74,9 @@ void Game::Startup() {
     _spawn->Shuffle();
 }
 
-void Game::OnSpawn() { _spawn->OnTick(); }
+void Game::OnSpawn() {
+    _spawn->OnTick();
+}
 
 void Game::OnUpdate() {
     _spawn->OnUpdate(CurrentMovementSpeed());
@@ -83,7 +93,9 @@ void Game::AddPoison(PoisonedFood& item) {
     _spawn->DestroyItem(item);
 }
 
-void Game::ReleaseSpawn() { _spawn->ReleaseSpawn(); }
+void Game::ReleaseSpawn() {
+    _spawn->ReleaseSpawn();
+}
 
 void Game::CompleteStage(int stage) {
     if (!_settings[static_cast<size_t>(_currentLevel)].IsComplicated()) return;

@@ -4,8 +4,8 @@
 // forwards the per-frame updates, receives caught food and applies the stage speed-ups.
 #include <memory>
 
-#include "engine/di/Declare.h"
 #include "engine/core/Event.h"
+#include "engine/di/Declare.h"
 #include "game/settings/LevelSettings.h"
 #include "game/world/IFoodTarget.h"
 
@@ -56,9 +56,10 @@ private:
     void CompleteStage(int stage);
     void SpeedUpMovement(int stage);
     void UpdateCurrentLevelRefs(int currentLevel);
-    // The saved level index, brought back into the level array if the list was shortened.
-    int SavedLevel() const;
-    int SavedFakeLevel() const;
+    // The saved level index, brought back into the level array if the list was shortened or the
+    // value is damaged, and the saved replay count, read as 0 when negative.
+    int SavedLevel();
+    int SavedFakeLevel();
 
     HeadView& _headView;
     const LevelSettingsArray& _settings;
@@ -69,6 +70,8 @@ private:
     int _currentLevel = 0;
     int _fakeLevel = 0;
     engine::EventToken _stageToken = 0;
+    bool _badLevelReported = false;
+    bool _badFakeLevelReported = false;
 };
 
 }  // namespace chowline
