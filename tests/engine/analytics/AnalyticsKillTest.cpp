@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <cstdlib>
 #include <map>
 #include <random>
@@ -112,9 +115,20 @@ TEST(AnalyticsKill, EveryLoggedEventArrivesAndNoOtherDoes) {
     auto side = dir.path() / "side.txt";
     std::mt19937 rng(20240611);
     constexpr int Runs = 60;
+    std::uintmax_t sideSeen = 0;  // bytes of the side file written by earlier runs
     for (int run = 0; run < Runs; ++run) {
         pid_t pid = SpawnChild(data, server.Url(), side, run);
         ASSERT_GT(pid, 0);
+        // A slow start (a loaded machine, a sanitizer build) must not leave a run with nothing
+        // logged: wait for the child's first logged event, then kill it at a random moment.
+        std::string mark = "done " + std::to_string(run) + " ";
+        for (int waited = 0; waited < 3000; waited += 2) {
+            std::ifstream in(side, std::ios::binary);
+            in.seekg(static_cast<std::streamoff>(sideSeen));
+            std::string tail((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (tail.find(mark) != std::string::npos) break;
+            std::this_thread::sleep_for(2ms);
+        }
         std::this_thread::sleep_for(
             std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 120)(rng)));
         ::kill(pid, SIGKILL);
@@ -122,6 +136,8 @@ TEST(AnalyticsKill, EveryLoggedEventArrivesAndNoOtherDoes) {
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "run " << run << " ended by itself";
+        std::error_code ec;
+        sideSeen = std::filesystem::file_size(side, ec);
     }
     std::size_t acceptedWhileKilling = server.Accepted().size();
 
