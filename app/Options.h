@@ -19,6 +19,8 @@ struct Options {
     std::string contentDir;
     std::string screenshot;
     float screenshotAt = -1.f;
+    // Seconds of game time per window frame (0: the real clock).
+    float step = 0.f;
 };
 
 // Parses argv. Returns nullopt with `exitCode` set when the program should stop now (help,

@@ -26,6 +26,7 @@ RunResult RunGame(engine::Platform& platform, const RunOptions& options) {
         auto& analytics = engine::AnalyticsClient::Instance();
         while (options.frames < 0 || result.frames < options.frames) {
             if (options.levels >= 0 && report.completed() >= options.levels) break;
+            if (options.shouldStop && options.shouldStop()) break;
             if (!engine.Frame()) break;
             ++result.frames;
             if (platform.WentToBackground()) analytics.OnBackground();

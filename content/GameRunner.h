@@ -27,6 +27,8 @@ struct RunOptions {
     std::function<void(class GameContent&)> onBuilt;
     // Called after every frame.
     std::function<void()> afterFrame;
+    // Checked before every frame: true ends the run.
+    std::function<bool()> shouldStop;
 };
 
 struct RunResult {

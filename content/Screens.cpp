@@ -38,9 +38,9 @@ void Switch(const UiKit& kit, GameObject& parent, const char* name, const char* 
     auto& marker = Marker<T>(button);
     marker._settingButton = button;
     marker._spriteOn = UiKit::Icon(icon, palette::Good);
-    marker._spriteOff = UiKit::Icon(std::string(icon) + "-off", {0.55f, 0.55f, 0.6f, 1.f});
+    marker._spriteOff = UiKit::Icon(std::string(icon) + "_off", {0.55f, 0.55f, 0.6f, 1.f});
     marker._spriteStateOn.pressedSprite = UiKit::Icon(icon, {0.2f, 0.6f, 0.25f, 1.f});
-    marker._spriteStateOff.pressedSprite = UiKit::Icon(std::string(icon) + "-off", {0.4f, 0.4f, 0.45f, 1.f});
+    marker._spriteStateOff.pressedSprite = UiKit::Icon(std::string(icon) + "_off", {0.4f, 0.4f, 0.45f, 1.f});
     kit.Text(button.gameObject(), "Label", name, 26, {0.5f, 0.f}, {220, 40}, {0, -30});
 }
 
