@@ -13,16 +13,16 @@
 namespace chowline {
 
 void GameState::Construct(HeadView& headView) {
-    _headView = &headView;
+    _headView = headView;
     // Subscribed during composition, before the head starts and takes its snapshots; never removed.
     auto self = engine::Ref<GameState>(this);
-    _headView->ProgressChanged.Subscribe([self](float percent, int value) {
+    headView.ProgressChanged.Subscribe([self](float percent, int value) {
         if (auto* s = self.Get()) s->OnProgressChanged(percent, value);
     });
-    _headView->CompleteProgress.Subscribe([self](int weight) {
+    headView.CompleteProgress.Subscribe([self](int weight) {
         if (auto* s = self.Get()) s->OnProgressComplete(weight);
     });
-    _headView->PoisonTick.Subscribe([self](float progress, int timeLeft) {
+    headView.PoisonTick.Subscribe([self](float progress, int timeLeft) {
         if (auto* s = self.Get()) s->OnHeadPoison(progress, timeLeft);
     });
     for (GameLoopState* state : gameObject().GetComponentsInChildren<GameLoopState>(true)) {
@@ -38,7 +38,9 @@ void GameState::EnterState(StateController& controller, IApplicationState* /*rou
     OnStartUp();
 }
 
-void GameState::ExitState() { Hide(); }
+void GameState::ExitState() {
+    Hide();
+}
 
 void GameState::DefineButtons(StateController& /*controller*/) {
     OnButtonClick<StartupGameButton>([this] { _states.Execute<PlayState>(); });
@@ -60,13 +62,17 @@ void GameState::DefineWidgets() {
     }
 }
 
-void GameState::OnStartUp() { _states.Execute<StartupState>(); }
+void GameState::OnStartUp() {
+    _states.Execute<StartupState>();
+}
 
 void GameState::OnProgressChanged(float percent, int value) {
     if (auto* p = _progress.Get()) p->Format(percent, value);
 }
 
-void GameState::OnProgressComplete(int /*weight*/) { _states.Execute<MultiplierState>(); }
+void GameState::OnProgressComplete(int /*weight*/) {
+    _states.Execute<MultiplierState>();
+}
 
 void GameState::OnHeadPoison(float progress, int timeLeft) {
     if (auto* p = _poison.Get()) p->Format(progress, timeLeft);

@@ -1,10 +1,13 @@
 #include "game/states/PlayState.h"
 
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
 #include <string>
 
+#include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
-#include "engine/ui/Label.h"
+#include "game/app/AppExtensions.h"
 #include "game/head/HeadView.h"
 #include "game/input/PlayerInput.h"
 #include "game/world/ConveyorController.h"
@@ -12,56 +15,102 @@
 
 namespace chowline {
 
+namespace {
+[[noreturn]] void ThrowNotInjected(const PlayState& state) {
+    throw std::logic_error("PlayState on '" + state.gameObject().name() + "' was not injected");
+}
+}  // namespace
+
+PlayState::PlayState() : _displayDelay(3.f) {}
+
 void PlayState::Construct(PlayerInput& input, Game& game, HeadView& headView, ConveyorController& conveyor) {
-    _input = &input;
+    _input = input;
     _game = &game;
-    _headView = &headView;
-    _conveyor = &conveyor;
+    _headView = headView;
+    _conveyor = conveyor;
+}
+
+void PlayState::SetDisplayDelay(float seconds) {
+    if (!std::isfinite(seconds) || seconds < 0.f)
+        throw std::invalid_argument("PlayState: _displayDelay must be a finite number of seconds >= 0, got " +
+                                    std::to_string(seconds));
+    _displayDelay = seconds;
+}
+
+PlayerInput& PlayState::Input() const {
+    if (PlayerInput* input = _input.Get()) return *input;
+    ThrowNotInjected(*this);
+}
+Game& PlayState::Session() const {
+    if (_game) return *_game;
+    ThrowNotInjected(*this);
+}
+HeadView& PlayState::Head() const {
+    if (HeadView* head = _headView.Get()) return *head;
+    ThrowNotInjected(*this);
+}
+ConveyorController& PlayState::Conveyor() const {
+    if (ConveyorController* conveyor = _conveyor.Get()) return *conveyor;
+    ThrowNotInjected(*this);
+}
+
+void PlayState::Update() {
+    Input().OnUpdate();
+    Game& game = Session();
+    game.OnSpawn();
+    game.OnUpdate();
+    Conveyor().OnUpdate();
 }
 
 void PlayState::OnEnterState() {
-    // A hold that began before play (during the slide-in) steers from where the head stands now,
-    // never from a stale or unset press position.
-    _headPosition = _headView->transform().position();
-    _input->PositionChange.Unsubscribe(_positionToken);
-    _input->HoldStart.Unsubscribe(_holdToken);
+    PlayerInput& input = Input();
+    engine::ui::Label* label = _levelIndicator.Get();
+    if (!label)
+        throw std::logic_error("PlayState on '" + gameObject().name() + "': _levelIndicator is not set");
+
+    UnsubscribeInput();  // never two sets of handlers, whatever the order of slide ends
     auto self = engine::Ref<PlayState>(this);
-    _positionToken = _input->PositionChange.Subscribe([self](glm::vec3 offset) {
-        if (auto* s = self.Get()) s->OnPositionChanged(offset);
+    _positionToken = input.PositionChange.Subscribe([self](glm::vec3 offset) {
+        if (PlayState* s = self.Get()) s->OnPositionChanged(offset);
     });
-    _holdToken = _input->HoldStart.Subscribe([self] {
-        if (auto* s = self.Get()) s->OnStartHolding();
+    _holdToken = input.HoldStart.Subscribe([self] {
+        if (PlayState* s = self.Get()) s->OnStartHolding();
     });
-    if (auto* label = _levelIndicator.Get()) label->SetText("Level\n" + std::to_string(_game->FakeLevel() + 1));
-    if (auto* panel = _startupPanel.Get(); panel && panel->activeSelf()) {
+
+    label->SetText("Level\n" + std::to_string(Session().FakeLevel() + 1));
+
+    engine::GameObject* panel = _startupPanel.Get();
+    if (panel && panel->activeSelf()) {
         _clip = engine::tween::Sequence::Create().AppendInterval(_displayDelay).OnComplete([self] {
-            if (auto* s = self.Get()) s->HideStartupPanel();
+            if (PlayState* s = self.Get()) s->HideStartupPanel();
         });
     }
 }
 
 void PlayState::OnExitState() {
-    _input->PositionChange.Unsubscribe(_positionToken);
-    _input->HoldStart.Unsubscribe(_holdToken);
-    _positionToken = _holdToken = 0;
+    UnsubscribeInput();
 }
 
-void PlayState::OnStartHolding() { _headPosition = _headView->transform().position(); }
+void PlayState::UnsubscribeInput() {
+    if (PlayerInput* input = _input.Get()) {
+        input->PositionChange.Unsubscribe(_positionToken);
+        input->HoldStart.Unsubscribe(_holdToken);
+    }
+    _positionToken = 0;
+    _holdToken = 0;
+}
+
+void PlayState::OnStartHolding() {
+    _headPosition = Head().transform().position();
+}
 
 void PlayState::OnPositionChanged(glm::vec3 offset) {
-    float x = std::clamp(_headPosition.x + offset.x, -1.f, 1.f);
-    _headView->transform().SetPosition({x, _headPosition.y, _headPosition.z});
+    const float x = std::clamp(_headPosition.x + offset.x, -1.f, 1.f);
+    Head().transform().SetPosition({x, _headPosition.y, _headPosition.z});
 }
 
 void PlayState::HideStartupPanel() {
-    if (auto* panel = _startupPanel.Get()) panel->SetActive(false);
-}
-
-void PlayState::Update() {
-    _input->OnUpdate();
-    _game->OnSpawn();
-    _game->OnUpdate();
-    _conveyor->OnUpdate();
+    if (engine::GameObject* panel = _startupPanel.Get()) AppExtensions::Disable(*panel);
 }
 
 }  // namespace chowline
