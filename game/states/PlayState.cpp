@@ -28,6 +28,9 @@ void PlayState::Construct(PlayerInput& input, Game& game, HeadView& headView, Co
     _game = &game;
     _headView = headView;
     _conveyor = conveyor;
+    // A hold that began before play first listened (during the first slide-in) steers from the
+    // head's own place, not from the origin: the head never leaves its height and depth.
+    _headPosition = headView.transform().position();
 }
 
 void PlayState::SetDisplayDelay(float seconds) {

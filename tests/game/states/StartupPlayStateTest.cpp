@@ -104,4 +104,18 @@ TEST_F(StatesTest, DragSteersTheHeadSidewaysFromWhereTheHoldBeganWithinMinusOneT
     EXPECT_FLOAT_EQ(Panel<PlayState>().DisplayDelay(), 3.f);
 }
 
+TEST_F(StatesTest, AHoldBegunBeforePlayListensKeepsTheHeadAtItsHeightAndDepth) {
+    EnterGame();
+    Frames(20);  // the start-up slide: the play state's drag handlers are not subscribed yet
+    engine::Camera& eye = *engine::Camera::main();
+    auto pixel = [&](glm::vec3 world) { return glm::vec2(eye.WorldToScreenPoint(world)); };
+    platform.PointerDown(pixel({0.f, 1.f, 0.f}));
+    Frames(25);  // play is listening now; the press it missed is still held
+    platform.PointerMove(pixel({0.4f, 1.f, 0.f}));
+    Frames(2);
+    glm::vec3 at = head->transform().position();
+    EXPECT_FLOAT_EQ(at.y, 0.3f);
+    EXPECT_FLOAT_EQ(at.z, 2.f);
+}
+
 }  // namespace
