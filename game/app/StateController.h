@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/app/IApplicationState.h"
+#include "engine/di/Declare.h"
 #include "game/app/IPushStateController.h"
 #include "game/app/SequenceSearchError.h"
 #include "game/app/StateHandle.h"
@@ -13,6 +14,8 @@ namespace chowline {
 
 class StateController : public IPushStateController {
 public:
+    using Interfaces = engine::di::Interfaces<IPushStateController>;
+
     StateController() = default;
     StateController(const StateController&) = delete;
     StateController& operator=(const StateController&) = delete;

@@ -1,0 +1,442 @@
+#include "engine/analytics/AnalyticsClient.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <thread>
+
+#include "engine/analytics/AnalyticsSettings.h"
+#include "engine/analytics/AppendFile.h"
+#include "engine/analytics/EventQueue.h"
+#include "engine/analytics/EventRecord.h"
+#include "engine/analytics/HttpTransport.h"
+#include "engine/core/FileIO.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+
+namespace engine {
+
+using SteadyClock = std::chrono::steady_clock;
+using nlohmann::json;
+
+// Everything below is guarded by `mutex`, except what the sender reads without it: `transport`,
+// `serverUrl` and `apiKey` (fixed once Init has started the sender) and `cancel` (atomic).
+struct AnalyticsClient::State {
+    explicit State(AnalyticsOptions o) : options(std::move(o)) {}
+
+    AnalyticsOptions options;
+    mutable std::mutex mutex;
+    std::condition_variable wake;  // the sender's wake-up, and the end of uploads for waiters
+
+    std::string serverUrl;
+    bool logging = false;
+    bool trackSessions = false;
+    std::filesystem::path dataFolder;
+    std::string deviceId;
+    std::string apiKey;
+
+    bool started = false;
+    bool shutDown = false;
+    AnalyticsMode mode = AnalyticsMode::Off;
+    std::optional<EventQueue> queue;
+    AppendFile localFile;
+    std::filesystem::path localPath;
+    bool localWriteFailed = false;
+
+    std::int64_t sessionId = 0;
+    std::optional<std::int64_t> backgroundSince;
+    std::mt19937_64 rng{std::random_device{}()};
+
+    std::shared_ptr<HttpTransport> transport;
+    std::thread sender;
+    bool stopping = false;
+    bool senderDone = false;
+    bool flushRequested = false;
+    bool retryPending = false;
+    int failures = 0;
+    // Sizes of the next batches while a batch refused as too large (413) goes out in halves.
+    std::deque<std::size_t> pieces;
+    SteadyClock::time_point retryAt{};
+    SteadyClock::time_point stopDeadline{};
+    std::atomic<bool> cancel{false};
+
+    std::int64_t NowMs() const {
+        if (options.wallClockMs) return options.wallClockMs();
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    }
+
+    std::string Record(const std::string& type, const json& properties, std::int64_t timeMs);
+    void Resume(std::int64_t nowMs);
+    void SenderLoop();
+    bool Housekeep(std::unique_lock<std::mutex>& lock);
+    bool SendBatch(std::unique_lock<std::mutex>& lock, SteadyClock::time_point deadline);
+    bool HandleAnswer(const std::vector<EventQueue::Entry>& batch, std::size_t bytes,
+                      const HttpResult& result);
+    std::chrono::milliseconds Backoff();
+};
+
+// --- main-thread side -------------------------------------------------------------------------
+
+std::string AnalyticsClient::State::Record(const std::string& type, const json& properties,
+                                           std::int64_t timeMs) {
+    std::string id = MakeUuid(rng);
+    EventRecord record = MakeEventRecord(type, properties, deviceId, sessionId, timeMs, id);
+    if (mode == AnalyticsMode::Server) {
+        bool hadDropped = queue->HasDropped();
+        queue->Append(std::move(record));
+        // Wake the sender only when there is news for it, not on every event.
+        if (queue->Size() == options.flushQueueSize || (!hadDropped && queue->HasDropped()))
+            wake.notify_all();
+    } else if (!localFile.Append(record.json)) {
+        if (!localWriteFailed)
+            Log::Error("Analytics: cannot write to {}; events are being lost", localPath.string());
+        localWriteFailed = true;
+    } else {
+        localWriteFailed = false;
+    }
+    return id;
+}
+
+void AnalyticsClient::State::Resume(std::int64_t nowMs) {
+    if (!backgroundSince) return;
+    std::int64_t since = *backgroundSince;
+    backgroundSince.reset();
+    if (nowMs - since <= options.sessionTimeout.count()) return;
+    // The player left long ago: that session ended when the game went away.
+    if (trackSessions) Record(SessionEndEvent, json::object(), since);
+    sessionId = nowMs;
+    if (trackSessions) Record(SessionStartEvent, json::object(), nowMs);
+}
+
+AnalyticsClient& AnalyticsClient::Instance() {
+    // The shared client shuts down, and may log, during static destruction at exit. Making the
+    // log's state first makes it outlive the client.
+    static const bool logFirst = [] {
+        Log::Capture touch;
+        return true;
+    }();
+    (void)logFirst;
+    static AnalyticsClient client;
+    return client;
+}
+
+AnalyticsClient::AnalyticsClient(AnalyticsOptions options)
+    : _state(std::make_unique<State>(std::move(options))) {}
+
+AnalyticsClient::~AnalyticsClient() {
+    Shutdown();
+}
+
+void AnalyticsClient::SetServerUrl(std::string url) {
+    std::lock_guard lock(_state->mutex);
+    if (!_state->started) _state->serverUrl = std::move(url);
+}
+
+void AnalyticsClient::SetLogging(bool on) {
+    std::lock_guard lock(_state->mutex);
+    _state->logging = on;
+}
+
+void AnalyticsClient::SetTrackSessionEvents(bool on) {
+    std::lock_guard lock(_state->mutex);
+    if (!_state->started) _state->trackSessions = on;
+}
+
+void AnalyticsClient::SetDataFolder(std::filesystem::path folder) {
+    std::lock_guard lock(_state->mutex);
+    if (!_state->started) _state->dataFolder = std::move(folder);
+}
+
+void AnalyticsClient::SetDeviceId(std::string deviceId) {
+    std::lock_guard lock(_state->mutex);
+    if (!_state->started) _state->deviceId = std::move(deviceId);
+}
+
+bool AnalyticsClient::Init(const std::string& projectKey) {
+    State& s = *_state;
+    std::lock_guard lock(s.mutex);
+    if (s.started) {
+        Log::Error("Analytics: Init called again; the client is already started");
+        return false;
+    }
+    std::string error;
+    if (s.dataFolder.empty()) {
+        Log::Error("Analytics: no data folder set; the client stays off");
+        return false;
+    }
+    if (!EnsureDirectory(s.dataFolder, &error)) {
+        Log::Error("Analytics: {}; the client stays off", error);
+        return false;
+    }
+    if (s.deviceId.empty()) s.deviceId = LoadOrCreateDeviceId(s.dataFolder);
+    s.localPath = s.dataFolder / LocalFileName;
+
+    bool server = !s.serverUrl.empty();
+    if (server) {
+        if (auto why = ValidateAnalyticsSettings({s.serverUrl, projectKey})) {
+            Log::Error("Analytics settings refused: {}; events are kept in {} and nothing is sent", *why,
+                       s.localPath.string());
+            server = false;
+        }
+    } else if (!projectKey.empty() && !IsValidProjectKey(projectKey)) {
+        Log::Error("Analytics settings: the project key \"{}\" is not 32 lowercase hexadecimal characters",
+                   MaskSecret(projectKey));
+    }
+
+    if (server) {
+        s.apiKey = projectKey;
+        s.queue.emplace(s.dataFolder / QueueFolderName, s.options.maxQueueEvents);
+        s.queue->Load();
+        s.transport = s.options.transport ? s.options.transport : MakeCurlTransport();
+        s.mode = AnalyticsMode::Server;
+        s.sender = std::thread([&s] { s.SenderLoop(); });
+        if (s.logging)
+            Log::Info("Analytics: sending events to {} with project key {} ({} queued from earlier runs)",
+                      s.serverUrl, MaskSecret(projectKey), s.queue->Size());
+    } else {
+        std::size_t cut = 0;
+        if (!s.localFile.Open(s.localPath, /*createNew=*/false, &error, &cut)) {
+            Log::Error("Analytics: {}; the client stays off", error);
+            return false;
+        }
+        if (cut > 0)
+            Log::Error("Analytics: cut a damaged last record ({} bytes) from {}", cut, s.localPath.string());
+        s.mode = AnalyticsMode::LocalFile;
+        if (s.logging) Log::Info("Analytics: no server in use; events are kept in {}", s.localPath.string());
+    }
+    s.started = true;
+    s.sessionId = s.NowMs();
+    if (s.trackSessions) s.Record(SessionStartEvent, json::object(), s.sessionId);
+    return true;
+}
+
+std::string AnalyticsClient::LogEvent(const std::string& eventType, const json& properties) {
+    State& s = *_state;
+    std::int64_t now = s.NowMs();
+    std::lock_guard lock(s.mutex);
+    if (!s.started || s.shutDown) return {};
+    if (eventType.empty()) {
+        Log::Error("Analytics: an event without a type was not logged");
+        return {};
+    }
+    if (eventType.rfind(ReservedPrefix, 0) == 0) {
+        Log::Error("Analytics: event type \"{}\" uses the client's own prefix \"{}\"; not logged", eventType,
+                   ReservedPrefix);
+        return {};
+    }
+    if (!properties.is_object() && !properties.is_null()) {
+        Log::Error("Analytics: the properties of event \"{}\" are not a JSON object; not logged", eventType);
+        return {};
+    }
+    s.Resume(now);
+    return s.Record(eventType, properties.is_null() ? json::object() : properties, now);
+}
+
+void AnalyticsClient::OnBackground() {
+    State& s = *_state;
+    std::int64_t now = s.NowMs();
+    std::lock_guard lock(s.mutex);
+    if (!s.started || s.shutDown) return;
+    if (!s.backgroundSince) s.backgroundSince = now;
+    s.flushRequested = true;
+    s.wake.notify_all();
+}
+
+void AnalyticsClient::OnForeground() {
+    State& s = *_state;
+    std::int64_t now = s.NowMs();
+    std::lock_guard lock(s.mutex);
+    if (s.started && !s.shutDown) s.Resume(now);
+}
+
+void AnalyticsClient::Shutdown() {
+    State& s = *_state;
+    std::unique_lock lock(s.mutex);
+    if (!s.started || s.shutDown) return;
+    s.shutDown = true;
+    if (s.trackSessions) {
+        std::int64_t now = s.NowMs();
+        bool away = s.backgroundSince && now - *s.backgroundSince > s.options.sessionTimeout.count();
+        s.Record(SessionEndEvent, json::object(), away ? *s.backgroundSince : now);
+    }
+    if (s.mode == AnalyticsMode::Server) {
+        s.stopping = true;
+        s.stopDeadline = SteadyClock::now() + s.options.shutdownWait;
+        s.wake.notify_all();
+        s.wake.wait_until(lock, s.stopDeadline, [&] { return s.senderDone; });
+        s.cancel = true;  // cuts an upload still in flight short; its events stay queued
+        lock.unlock();
+        s.sender.join();
+        lock.lock();
+        if (s.logging && !s.queue->Empty())
+            Log::Info("Analytics: {} events stay queued for the next launch", s.queue->Size());
+    }
+    s.localFile.Close();
+}
+
+AnalyticsMode AnalyticsClient::Mode() const {
+    std::lock_guard lock(_state->mutex);
+    return _state->mode;
+}
+
+std::size_t AnalyticsClient::QueuedCount() const {
+    std::lock_guard lock(_state->mutex);
+    return _state->queue ? _state->queue->Size() : 0;
+}
+
+bool AnalyticsClient::FlushAndWait(std::chrono::milliseconds timeout) {
+    State& s = *_state;
+    std::unique_lock lock(s.mutex);
+    if (s.mode != AnalyticsMode::Server) return true;
+    if (s.shutDown) return s.queue->Empty();
+    s.flushRequested = true;
+    s.wake.notify_all();
+    return s.wake.wait_for(lock, timeout, [&] { return s.queue->Empty(); });
+}
+
+// --- sender thread --------------------------------------------------------------------------
+
+void AnalyticsClient::State::SenderLoop() {
+    std::unique_lock lock(mutex);
+    auto nextTick = SteadyClock::now() + options.flushInterval;
+    for (;;) {
+        if (Housekeep(lock)) continue;  // the lock was let go: look at the queue afresh
+        if (stopping) break;
+        auto now = SteadyClock::now();
+        bool tick = now >= nextTick;
+        if (queue->Empty()) flushRequested = retryPending = false;
+        // After a failure the backoff holds back every trigger but going to the background.
+        bool due = !queue->Empty() &&
+                   (retryPending ? flushRequested || now >= retryAt
+                                 : flushRequested || tick || queue->Size() >= options.flushQueueSize);
+        if (due) {
+            flushRequested = false;
+            pieces.clear();
+            while (!queue->Empty() && !stopping &&
+                   SendBatch(lock, SteadyClock::now() + options.requestTimeout))
+                Housekeep(lock);
+            nextTick = SteadyClock::now() + options.flushInterval;
+            continue;
+        }
+        if (tick) nextTick = now + options.flushInterval;
+        wake.wait_until(lock, retryPending ? std::min(nextTick, retryAt) : nextTick);
+    }
+    // Shutting down: one try per batch, until the queue is empty or the time is up.
+    pieces.clear();
+    while (!queue->Empty() && !cancel && SteadyClock::now() < stopDeadline && SendBatch(lock, stopDeadline))
+        Housekeep(lock);
+    while (Housekeep(lock)) {
+    }
+    senderDone = true;
+    wake.notify_all();
+}
+
+bool AnalyticsClient::State::Housekeep(std::unique_lock<std::mutex>& lock) {
+    bool did = false;
+    if (std::size_t dropped = queue->TakeDropped()) {
+        lock.unlock();
+        Log::Error("Analytics: the queue is full ({} events); dropped the oldest {}", options.maxQueueEvents,
+                   dropped);
+        lock.lock();
+        did = true;
+    }
+    if (auto upkeep = queue->PlanUpkeep()) {
+        lock.unlock();
+        queue->CarryOut(*upkeep);
+        lock.lock();
+        queue->Commit(*upkeep);
+        did = true;
+    }
+    return did;
+}
+
+bool AnalyticsClient::State::SendBatch(std::unique_lock<std::mutex>& lock, SteadyClock::time_point deadline) {
+    std::vector<EventQueue::Entry> batch =
+        queue->Front(pieces.empty() ? options.maxBatchEvents : pieces.front());
+    lock.unlock();
+    std::string body = "{\"api_key\":" + json(apiKey).dump() + ",\"events\":[";
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (i > 0) body += ',';
+        body += batch[i].record.json;
+    }
+    body += "]}";
+    HttpResult result = transport->PostJson(serverUrl, body, deadline, cancel);
+    lock.lock();
+    return HandleAnswer(batch, body.size(), result);
+}
+
+bool AnalyticsClient::State::HandleAnswer(const std::vector<EventQueue::Entry>& batch, std::size_t bytes,
+                                          const HttpResult& result) {
+    const int status = result.status;
+    const std::uint64_t last = batch.back().seq;
+    auto done = [&] {
+        if (!pieces.empty()) pieces.pop_front();
+    };
+    if (status >= 200 && status < 300) {
+        done();
+        queue->RemoveThrough(last);
+        failures = 0;
+        retryPending = false;
+        if (logging) Log::Info("Analytics: delivered {} events", batch.size());
+        wake.notify_all();
+        return true;
+    }
+    if (cancel) return false;  // shutting down: the batch stays queued, and no backoff is needed
+    bool retry = status == 0 || status == 408 || status == 429 || status >= 500 || status < 400;
+    if (!retry) {
+        // The server is up and has decided: whatever failed before, nothing waits for a retry.
+        failures = 0;
+        retryPending = false;
+    }
+    if (status == 413) {
+        done();
+        if (batch.size() > 1) {
+            pieces.push_front(batch.size() / 2);
+            pieces.push_front((batch.size() + 1) / 2);
+            if (logging)
+                Log::Info("Analytics: batch of {} events too large (HTTP 413); halving it", batch.size());
+            return true;
+        }
+        Log::Error("Analytics: the server refused an event of {} bytes as too large (HTTP 413); dropped it",
+                   bytes);
+        queue->RemoveThrough(last);
+        wake.notify_all();
+        return true;
+    }
+    if (!retry) {
+        done();
+        Log::Error("Analytics: the server refused a batch of {} events with HTTP {}; dropped them",
+                   batch.size(), status);
+        queue->RemoveThrough(last);
+        wake.notify_all();
+        return true;
+    }
+    ++failures;
+    auto delay = Backoff();
+    retryAt = SteadyClock::now() + delay;
+    retryPending = true;
+    if (status > 0 && status < 400)
+        Log::Error("Analytics: unexpected answer HTTP {} from the server; keeping the events", status);
+    else if (logging)
+        Log::Info("Analytics: upload of {} events failed ({}); retrying in {} ms", batch.size(),
+                  status ? "HTTP " + std::to_string(status) : result.error, delay.count());
+    return false;
+}
+
+// Exponential backoff with "equal jitter": a random delay between half and all of base * 2^(n-1),
+// capped, so clients that failed together do not retry together.
+std::chrono::milliseconds AnalyticsClient::State::Backoff() {
+    double full =
+        static_cast<double>(options.backoffBase.count()) * std::pow(2.0, std::min(failures - 1, 40));
+    full = std::min(full, static_cast<double>(options.backoffCap.count()));
+    std::uniform_real_distribution<double> jitter(0.5, 1.0);
+    return std::chrono::milliseconds(static_cast<std::int64_t>(full * jitter(rng)));
+}
+
+}  // namespace engine

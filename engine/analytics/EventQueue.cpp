@@ -1,0 +1,177 @@
+#include "engine/analytics/EventQueue.h"
+
+#include <charconv>
+#include <cstdio>
+#include <sstream>
+
+#include "engine/core/FileIO.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* AckFileName = "acked";
+
+// The number of a segment file name ("00000012.jsonl"), or nullopt for any other file.
+std::optional<std::uint64_t> SegmentNumber(const std::string& name) {
+    constexpr std::string_view ext = ".jsonl";
+    if (name.size() <= ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
+        return std::nullopt;
+    std::uint64_t n = 0;
+    const char* end = name.data() + name.size() - ext.size();
+    auto [ptr, ec] = std::from_chars(name.data(), end, n);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return n;
+}
+
+}  // namespace
+
+EventQueue::EventQueue(std::filesystem::path folder, std::size_t capacity, std::size_t segmentLines)
+    : _folder(std::move(folder)), _capacity(capacity), _segmentLines(segmentLines) {}
+
+std::filesystem::path EventQueue::SegmentPath(std::uint64_t segment) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "%08llu.jsonl", static_cast<unsigned long long>(segment));
+    return _folder / name;
+}
+
+bool EventQueue::Load() {
+    std::string error;
+    if (!EnsureDirectory(_folder, &error)) {
+        Log::Error("Analytics queue: {}; events are kept in memory only", error);
+        return false;
+    }
+    auto ackPath = _folder / AckFileName;
+    if (auto text = ReadFile(ackPath)) {
+        std::istringstream in(*text);
+        Position p;
+        if (in >> p.segment >> p.line)
+            _persisted = p;
+        else
+            Log::Error("Analytics queue {}: damaged; sending every stored event again", ackPath.string());
+    }
+
+    std::error_code ec;
+    for (const auto& item : std::filesystem::directory_iterator(_folder, ec)) {
+        std::string name = item.path().filename().string();
+        if (auto n = SegmentNumber(name))
+            _onDisk.insert(*n);
+        else if (name.rfind(std::string(AckFileName) + ".tmp", 0) == 0)
+            std::filesystem::remove(item.path(), ec);  // left by a crash while `acked` was replaced
+    }
+
+    std::size_t damaged = 0;
+    for (std::uint64_t segment : _onDisk) {
+        if (segment < _persisted.segment) continue;
+        auto path = SegmentPath(segment);
+        auto text = ReadFile(path);
+        if (!text) {
+            Log::Error("Analytics queue: cannot read {}; its events are skipped", path.string());
+            continue;
+        }
+        std::uint64_t line = 0;
+        std::size_t start = 0;
+        for (std::size_t nl; (nl = text->find('\n', start)) != std::string::npos; start = nl + 1, ++line) {
+            if (segment == _persisted.segment && line < _persisted.line) continue;
+            if (auto record = ParseEventRecord(text->substr(start, nl - start)))
+                _entries.push_back({_nextSeq++, {segment, line}, std::move(*record)});
+            else
+                ++damaged;
+        }
+        if (start < text->size()) ++damaged;  // a last record torn by a crash
+    }
+    if (damaged > 0)
+        Log::Error("Analytics queue {}: skipped {} damaged record(s)", _folder.string(), damaged);
+    if (_entries.size() > _capacity) {
+        std::size_t over = _entries.size() - _capacity;
+        _entries.erase(_entries.begin(), _entries.begin() + static_cast<std::ptrdiff_t>(over));
+        Log::Error("Analytics queue holds more than {} events: dropped the oldest {}", _capacity, over);
+    }
+
+    _current = std::max(_onDisk.empty() ? 0 : *_onDisk.rbegin(), _persisted.segment) + 1;
+    _currentLines = 0;
+    if (!_file.Open(SegmentPath(_current), /*createNew=*/true, &error)) {
+        Log::Error("Analytics queue: {}; new events are kept in memory only", error);
+        return false;
+    }
+    _onDisk.insert(_current);
+    return true;
+}
+
+void EventQueue::Append(EventRecord record) {
+    Position pos{_current, _currentLines};
+    if (_file.IsOpen()) {
+        bool wasBroken = _file.Broken();
+        if (_file.Append(record.json))
+            ++_currentLines;
+        else if (!wasBroken)
+            Log::Error("Analytics queue: cannot write to {}; keeping events in memory",
+                       SegmentPath(_current).string());
+    }
+    _entries.push_back({_nextSeq++, pos, std::move(record)});
+    while (_entries.size() > _capacity) {
+        _entries.pop_front();
+        ++_dropped;
+    }
+    _upkeepBlocked = false;
+}
+
+std::vector<EventQueue::Entry> EventQueue::Front(std::size_t n) const {
+    n = std::min(n, _entries.size());
+    return {_entries.begin(), _entries.begin() + static_cast<std::ptrdiff_t>(n)};
+}
+
+void EventQueue::RemoveThrough(std::uint64_t seq) {
+    while (!_entries.empty() && _entries.front().seq <= seq) _entries.pop_front();
+    _upkeepBlocked = false;
+}
+
+EventQueue::Position EventQueue::Head() const {
+    return _entries.empty() ? Position{_current, _currentLines} : _entries.front().pos;
+}
+
+std::optional<EventQueue::Upkeep> EventQueue::PlanUpkeep() const {
+    if (_upkeepBlocked || _current == 0) return std::nullopt;
+    Upkeep u;
+    Position head = Head();
+    if (head != _persisted) u.ack = head;
+    for (std::uint64_t segment : _onDisk)
+        if (segment < head.segment && segment != _current) u.deadSegments.push_back(segment);
+    if (_file.Broken() || !_file.IsOpen() || _currentLines >= _segmentLines) u.newSegment = _current + 1;
+    if (!u.ack && u.deadSegments.empty() && !u.newSegment) return std::nullopt;
+    return u;
+}
+
+void EventQueue::CarryOut(Upkeep& u) const {
+    std::string error;
+    if (u.ack) {
+        std::string text = std::to_string(u.ack->segment) + " " + std::to_string(u.ack->line) + "\n";
+        if (!WriteFileAtomic(_folder / AckFileName, text, &error)) {
+            Log::Error("Analytics queue: {}", error);
+            u.failed = true;
+            return;  // keep everything as it is until the deliveries are on record
+        }
+    }
+    std::error_code ec;
+    for (std::uint64_t segment : u.deadSegments) std::filesystem::remove(SegmentPath(segment), ec);
+    if (u.newSegment && !u.newFile.Open(SegmentPath(*u.newSegment), /*createNew=*/true, &error)) {
+        Log::Error("Analytics queue: {}", error);
+        u.failed = true;
+    }
+}
+
+void EventQueue::Commit(Upkeep& u) {
+    // After a failure, try again once the queue has changed rather than in a tight loop.
+    if (u.failed) _upkeepBlocked = true;
+    if (u.failed && u.ack) return;  // the ack was not stored, so nothing else was done
+    if (u.ack) _persisted = *u.ack;
+    for (std::uint64_t segment : u.deadSegments) _onDisk.erase(segment);
+    if (u.newSegment && u.newFile.IsOpen()) {
+        _file = std::move(u.newFile);
+        _current = *u.newSegment;
+        _currentLines = 0;
+        _onDisk.insert(_current);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// How the analytics sender reaches its server: one JSON POST at a time. libcurl in the game; tests
+// may put their own in.
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+struct HttpResult {
+    int status = 0;     // the HTTP status of the answer; 0 when no answer arrived
+    std::string error;  // why no answer arrived (connection refused, timed out, cancelled...)
+};
+
+class HttpTransport {
+public:
+    virtual ~HttpTransport() = default;
+    // POSTs `body` with the type application/json. Gives up at `deadline`, and soon (within about
+    // 50 ms) after `cancel` becomes true. Redirects are not followed.
+    virtual HttpResult PostJson(const std::string& url, const std::string& body,
+                                std::chrono::steady_clock::time_point deadline,
+                                const std::atomic<bool>& cancel) = 0;
+};
+
+// The libcurl transport: http and https only, peer and host verified.
+std::shared_ptr<HttpTransport> MakeCurlTransport();
+
+}  // namespace engine
