@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "engine/core/Log.h"
 #include "fuzz/entries/FuzzTarget.h"
 
 namespace {
@@ -14,6 +15,7 @@ const chowline::fuzz::FuzzTarget* target = nullptr;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::Log::SetQuiet(true);  // the readers report damage on every other input
     target = chowline::fuzz::FindFuzzTarget(CHOWLINE_FUZZ_TARGET);
     if (!target) {
         std::fprintf(stderr, "no fuzz target named %s\n", CHOWLINE_FUZZ_TARGET);

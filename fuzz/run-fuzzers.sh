@@ -13,6 +13,9 @@ timeout_s=${FUZZ_TIMEOUT:-10}   # seconds one input may take
 rss_mb=${FUZZ_RSS_MB:-2048}
 max_len=${FUZZ_MAX_LEN:-8192}
 
+# The targets that read a folder work in a scratch folder under TMPDIR: keep it in memory if we can.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+
 oversized="$build/fuzz-oversized"
 logs="$build/fuzz-logs"
 rm -rf "$oversized"

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "fuzz/entries/AnalyticsConfigEntry.h"
+#include "fuzz/entries/AnalyticsQueueEntry.h"
 #include "fuzz/entries/LevelDataEntry.h"
 #include "fuzz/entries/PrefsEntry.h"
 #include "fuzz/entries/SettingsFileEntry.h"
@@ -17,6 +19,8 @@ std::span<const FuzzTarget> FuzzTargets() {
         FuzzTarget{"settings_file", FuzzSettingsFile, OversizedSettingsFiles},
         FuzzTarget{"level_data", FuzzLevelData, OversizedLevelData},
         FuzzTarget{"prefs", FuzzPrefs, OversizedPrefs},
+        FuzzTarget{"analytics_queue", FuzzAnalyticsQueue, OversizedAnalyticsQueues},
+        FuzzTarget{"analytics_config", FuzzAnalyticsConfig, OversizedAnalyticsConfigs},
     };
     return targets;
 }
