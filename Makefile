@@ -26,9 +26,11 @@ test: build
 	@$(MAKE) --no-print-directory test-asan
 
 # The sanitizer pass alone. -O1 keeps it quick while the stacks stay readable; asserts stay on.
+# GCC's maybe-uninitialized check gives false alarms inside <regex> with ASan at -O1.
+ASAN_OPT := -g -O1 -Wno-maybe-uninitialized
 test-asan: deps
-	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
-	  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCHOWLINE_SANITIZE=ON -DCHOWLINE_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="$(ASAN_OPT)" \
+	  -DCMAKE_CXX_FLAGS_DEBUG="$(ASAN_OPT)" -DCHOWLINE_SANITIZE=ON -DCHOWLINE_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
