@@ -3,7 +3,9 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build play test test-asan bench clean
+FUZZ_SECONDS ?= 60
+
+.PHONY: deps configure build play test test-asan fuzz bench clean
 
 deps:
 	@scripts/install-deps.sh
@@ -17,13 +19,31 @@ build: configure
 play: build
 	$(BUILD)/app/chowline $(ARGS)
 
+# The whole suite, then the whole suite again under AddressSanitizer (leaks included) and
+# UndefinedBehaviorSanitizer.
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test-asan
 
+# The sanitizer pass alone. -O1 keeps it quick while the stacks stay readable; asserts stay on.
+# GCC's maybe-uninitialized check gives false alarms inside <regex> with ASan at -O1.
+ASAN_OPT := -g -O1 -Wno-maybe-uninitialized
 test-asan: deps
-	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCHOWLINE_SANITIZE=ON >/dev/null
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="$(ASAN_OPT)" \
+	  -DCMAKE_CXX_FLAGS_DEBUG="$(ASAN_OPT)" -DCHOWLINE_SANITIZE=ON -DCHOWLINE_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-asan -j $(JOBS)
-	cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+# libFuzzer targets (clang) in build-fuzz, each run for FUZZ_SECONDS; finds go to fuzz/regressions/.
+fuzz:
+	@scripts/install-deps.sh --extra clang libclang-rt-14-dev
+	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO="-g -O1" \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-g -O1" -DCHOWLINE_FUZZ=ON -DCHOWLINE_TESTS=OFF \
+	  -DCHOWLINE_BENCH=OFF -DCHOWLINE_WINDOW=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target fuzzers
+	@fuzz/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-fuzz

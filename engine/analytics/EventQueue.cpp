@@ -2,7 +2,8 @@
 
 #include <charconv>
 #include <cstdio>
-#include <sstream>
+#include <limits>
+#include <string_view>
 
 #include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
@@ -24,6 +25,22 @@ std::optional<std::uint64_t> SegmentNumber(const std::string& name) {
     return n;
 }
 
+// `acked` as CarryOut writes it: "<segment> <line>" and a newline. A sign (which a stream read
+// would wrap round to a huge number), any other character, or the last segment number (no later
+// segment could be opened after it) mean a damaged file.
+std::optional<EventQueue::Position> ParseAck(const std::string& text) {
+    EventQueue::Position p;
+    const char* end = text.data() + text.size();
+    auto [afterSegment, segmentError] = std::from_chars(text.data(), end, p.segment);
+    if (segmentError != std::errc() || afterSegment == end || *afterSegment != ' ') return std::nullopt;
+    auto [afterLine, lineError] = std::from_chars(afterSegment + 1, end, p.line);
+    if (lineError != std::errc()) return std::nullopt;
+    const std::string_view rest(afterLine, end);
+    if (!(rest.empty() || rest == "\n")) return std::nullopt;
+    if (p.segment == std::numeric_limits<std::uint64_t>::max()) return std::nullopt;
+    return p;
+}
+
 }  // namespace
 
 EventQueue::EventQueue(std::filesystem::path folder, std::size_t capacity, std::size_t segmentLines)
@@ -43,10 +60,8 @@ bool EventQueue::Load() {
     }
     auto ackPath = _folder / AckFileName;
     if (auto text = ReadFile(ackPath)) {
-        std::istringstream in(*text);
-        Position p;
-        if (in >> p.segment >> p.line)
-            _persisted = p;
+        if (auto p = ParseAck(*text))
+            _persisted = *p;
         else
             Log::Error("Analytics queue {}: damaged; sending every stored event again", ackPath.string());
     }
@@ -88,7 +103,13 @@ bool EventQueue::Load() {
         Log::Error("Analytics queue holds more than {} events: dropped the oldest {}", _capacity, over);
     }
 
-    _current = std::max(_onDisk.empty() ? 0 : *_onDisk.rbegin(), _persisted.segment) + 1;
+    const std::uint64_t last = std::max(_onDisk.empty() ? 0 : *_onDisk.rbegin(), _persisted.segment);
+    if (last == std::numeric_limits<std::uint64_t>::max()) {
+        Log::Error("Analytics queue {}: no segment number left after {}; new events are kept in memory only",
+                   _folder.string(), last);
+        return false;
+    }
+    _current = last + 1;
     _currentLines = 0;
     if (!_file.Open(SegmentPath(_current), /*createNew=*/true, &error)) {
         Log::Error("Analytics queue: {}; new events are kept in memory only", error);

@@ -19,12 +19,21 @@ constexpr const char* MusicKey = "_isMusicOn";
 constexpr const char* SoundKey = "_isSoundOn";
 constexpr const char* VibrKey = "_isVibrOn";
 
+// A wrong value as the error shows it: scalars as JSON, cut short; arrays and objects by their
+// type only, since dumping a deeply nested one would exhaust the stack.
+std::string Shown(const nlohmann::json& value) {
+    if (value.is_structured()) return value.type_name();
+    std::string text = value.dump();
+    if (text.size() > 60) text = text.substr(0, 57) + "...";
+    return text;
+}
+
 // A switch of the file: absent, or the boolean it holds. Anything else refuses the whole file.
 std::optional<bool> ReadSwitch(const nlohmann::json& object, const char* key) {
     auto it = object.find(key);
     if (it == object.end()) return std::nullopt;
     if (!it->is_boolean())
-        throw std::runtime_error(std::string(key) + " is not a boolean (found " + it->dump() + ")");
+        throw SettingsFileError(std::string(key) + " is not a boolean (found " + Shown(*it) + ")");
     return it->get<bool>();
 }
 
@@ -64,11 +73,32 @@ bool GameSettings::Save() const {
     return true;
 }
 
+SettingsFileContents GameSettings::ParseFile(std::string_view bytes) {
+    std::string text;
+    try {
+        text = engine::serial::ReadStringRecord(bytes);
+    } catch (const engine::serial::FormatError& e) {
+        throw SettingsFileError(e.what());
+    }
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        throw SettingsFileError(std::string("not valid JSON (") + e.what() + ")");
+    }
+    if (!json.is_object()) throw SettingsFileError("the JSON text is not an object");
+    SettingsFileContents contents;
+    contents.isMusicOn = ReadSwitch(json, MusicKey);
+    contents.isSoundOn = ReadSwitch(json, SoundKey);
+    contents.isVibrOn = ReadSwitch(json, VibrKey);
+    return contents;
+}
+
 bool GameSettings::Load() {
     std::error_code ec;
     const auto type = std::filesystem::status(_filePath, ec).type();
     if (type == std::filesystem::file_type::not_found) return true;
-    std::optional<bool> music, sound, vibr;
+    SettingsFileContents contents;
     try {
         // A folder or a pipe in its place would read as empty or block; `none` means the status
         // itself failed, and opening the file then reports why.
@@ -76,22 +106,15 @@ bool GameSettings::Load() {
             throw std::runtime_error("it is not a regular file");
         auto bytes = engine::ReadFile(_filePath);
         if (!bytes) throw std::runtime_error(std::string("cannot open it: ") + std::strerror(errno));
-        const auto json = nlohmann::json::parse(engine::serial::ReadStringRecord(*bytes));
-        if (!json.is_object()) throw std::runtime_error("the JSON text is not an object");
-        music = ReadSwitch(json, MusicKey);
-        sound = ReadSwitch(json, SoundKey);
-        vibr = ReadSwitch(json, VibrKey);
-    } catch (const nlohmann::json::exception& e) {
-        engine::Log::Error("Cannot load settings file {}: not valid JSON ({})", _filePath, e.what());
-        return false;
+        contents = ParseFile(*bytes);
     } catch (const std::exception& e) {
         engine::Log::Error("Cannot load settings file {}: {}", _filePath, e.what());
         return false;
     }
     // Applied only once the whole file has been read, so a bad file changes nothing.
-    if (music) _isMusicOn = *music;
-    if (sound) _isSoundOn = *sound;
-    if (vibr) _isVibrOn = *vibr;
+    if (contents.isMusicOn) _isMusicOn = *contents.isMusicOn;
+    if (contents.isSoundOn) _isSoundOn = *contents.isSoundOn;
+    if (contents.isVibrOn) _isVibrOn = *contents.isVibrOn;
     return true;
 }
 

@@ -1,12 +1,27 @@
 #pragma once
 // The player's music, sound and vibration switches, their change events, and the settings file
 // in the persistent data folder (one serialised string holding JSON).
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Event.h"
 
 namespace chowline {
+
+// A settings file that cannot be used; the message says what is wrong with it.
+class SettingsFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The switches a settings file holds; a switch the file leaves out is nullopt.
+struct SettingsFileContents {
+    std::optional<bool> isMusicOn;
+    std::optional<bool> isSoundOn;
+    std::optional<bool> isVibrOn;
+};
 
 class GameSettings {
 public:
@@ -33,6 +48,9 @@ public:
     // Reads the file, if there is one, and sets the switches it holds without raising events.
     // A damaged file is logged as one error line and changes nothing; returns false then.
     bool Load();
+    // The reading step of Load on the file's bytes. Throws SettingsFileError for a damaged record,
+    // text that is not JSON, JSON that is not an object, or a switch that is not a boolean.
+    static SettingsFileContents ParseFile(std::string_view bytes);
 
     // persistent data path + SavePath.
     const std::string& FilePath() const { return _filePath; }

@@ -36,10 +36,30 @@ public:
 
 private:
     // Values in messages are cut short so that a huge value cannot flood the log.
+    static constexpr size_t ShownLength = 60;
     static std::string Shown(const json& value) {
-        std::string text = value.dump();
-        if (text.size() > 60) text = text.substr(0, 57) + "...";
+        std::string text;
+        AppendShown(text, value);
+        if (text.size() > ShownLength) text = text.substr(0, ShownLength - 3) + "...";
         return text;
+    }
+    // Appends `value` as dump() writes it, but stops once the text is past ShownLength: a deeply
+    // nested value dumped whole would recurse as deep and exhaust the stack. Each level of nesting
+    // adds a bracket, so this recursion stays within ShownLength levels.
+    static void AppendShown(std::string& text, const json& value) {
+        if (text.size() > ShownLength) return;
+        if (!value.is_structured()) {
+            text += value.dump();
+            return;
+        }
+        const bool object = value.is_object();
+        text += object ? '{' : '[';
+        for (auto it = value.begin(); it != value.end() && text.size() <= ShownLength; ++it) {
+            if (it != value.begin()) text += ',';
+            if (object) text += json(it.key()).dump() + ':';
+            AppendShown(text, it.value());
+        }
+        text += object ? '}' : ']';
     }
     static std::string Shown(glm::vec2 v) { return fmt::format("[{},{}]", v.x, v.y); }
     static std::string Shown(glm::ivec2 v) { return fmt::format("[{},{}]", v.x, v.y); }
@@ -167,7 +187,7 @@ LevelSettingsArray LoadLevelSettingsFromText(const std::string& text, const std:
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number beyond a double's range
         throw LevelDataError(fmt::format("{}: not valid JSON: {}", sourceName, e.what()));
     }
     if (!root.is_array())

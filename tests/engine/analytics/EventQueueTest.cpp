@@ -4,6 +4,9 @@
 
 #include <random>
 
+#include "engine/core/FileIO.h"
+#include "engine/core/Log.h"
+
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -80,6 +83,54 @@ TEST(EventQueue, LoadKeepsTheNewestUpToTheCapacity) {
     q.Append(Event(rng, 8));
     EXPECT_EQ(q.TakeDropped(), 1u);
     EXPECT_EQ(Numbers(q), (std::vector<int>{4, 5, 6, 7, 8}));
+}
+
+// A damaged `acked` file sends every stored event again and must never stop later launches from
+// finding what was appended: a sign or the last segment number once wrapped the next segment
+// number round to 0, and every launch after lost its events.
+TEST(EventQueue, DamagedAckFileResendsEverythingAndLosesNothingAfter) {
+    for (const char* ack : {"-1 0\n", "18446744073709551615 0\n", "1 x\n", "1 2 3\n", ""}) {
+        SCOPED_TRACE(ack);
+        TempDir dir;
+        std::mt19937_64 rng(5);
+        {
+            EventQueue q(dir.path(), 100);
+            ASSERT_TRUE(q.Load());
+            for (int i = 0; i < 3; ++i) q.Append(Event(rng, i));
+        }
+        ASSERT_TRUE(WriteFileAtomic(dir.path() / "acked", ack));
+        {
+            Log::Capture log;
+            EventQueue q(dir.path(), 100);
+            ASSERT_TRUE(q.Load());
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "damaged; sending every stored event again"));
+            EXPECT_EQ(Numbers(q), (std::vector<int>{0, 1, 2}));
+            q.Append(Event(rng, 3));
+        }
+        for (int launch = 0; launch < 2; ++launch) {
+            EventQueue q(dir.path(), 100);
+            ASSERT_TRUE(q.Load());
+            EXPECT_EQ(Numbers(q), (std::vector<int>{0, 1, 2, 3}));
+        }
+    }
+}
+
+TEST(EventQueue, AckFileAsWrittenIsReadWithOrWithoutItsNewline) {
+    for (const char* ack : {"1 2\n", "1 2"}) {
+        TempDir dir;
+        std::mt19937_64 rng(9);
+        {
+            EventQueue q(dir.path(), 100);
+            ASSERT_TRUE(q.Load());
+            for (int i = 0; i < 3; ++i) q.Append(Event(rng, i));
+        }
+        ASSERT_TRUE(WriteFileAtomic(dir.path() / "acked", ack));
+        Log::Capture log;
+        EventQueue q(dir.path(), 100);
+        ASSERT_TRUE(q.Load());
+        EXPECT_EQ(log.Count(LogLevel::Error), 0u) << ack;
+        EXPECT_EQ(Numbers(q), std::vector<int>{2}) << ack;
+    }
 }
 
 }  // namespace

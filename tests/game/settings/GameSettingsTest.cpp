@@ -177,6 +177,36 @@ TEST_F(GameSettingsTest, BadFileKeepsEverySwitchAndLogsOneError) {
     }
 }
 
+TEST(GameSettingsParseFile, ReadsThePresentSwitchesAndRefusesOnlyWithSettingsFileError) {
+    using engine::serial::WriteStringRecord;
+    const auto contents = GameSettings::ParseFile(WriteStringRecord(R"({"_isSoundOn": false, "note": 1})"));
+    EXPECT_EQ(contents.isMusicOn, std::nullopt);
+    EXPECT_EQ(contents.isSoundOn, false);
+    EXPECT_EQ(contents.isVibrOn, std::nullopt);
+
+    constexpr size_t Deep = 100'000;  // deep enough to exhaust the stack if the value were dumped
+    const struct {
+        std::string bytes;
+        const char* reason;
+    } refused[] = {
+        {"", "truncated serialisation header"},
+        {WriteStringRecord(R"({"_isMusicOn": 1e999})"), "not valid JSON"},
+        {WriteStringRecord(R"({"_isVibrOn": ")" + std::string(1000, 'x') + R"("})"),
+         "_isVibrOn is not a boolean (found \"xxxxxxxx"},
+        {WriteStringRecord(R"({"_isMusicOn": )" + std::string(Deep, '[') + std::string(Deep, ']') + "}"),
+         "_isMusicOn is not a boolean (found array)"},
+    };
+    for (const auto& c : refused) {
+        try {
+            GameSettings::ParseFile(c.bytes);
+            ADD_FAILURE() << "read: " << c.reason;
+        } catch (const chowline::SettingsFileError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+            EXPECT_LE(std::string(e.what()).size(), 200u) << e.what();
+        }
+    }
+}
+
 TEST_F(GameSettingsTest, UnreadableFileIsLoggedAndChangesNothing) {
     std::filesystem::create_directory(FilePath());  // a folder where the file should be
     GameSettings settings(DataDir(), false, true, false);

@@ -102,12 +102,39 @@ TEST(LevelSettingsTest, RefusesBadRecordsNamingFileIndexFieldAndValue) {
     }
 }
 
+TEST(LevelSettingsTest, ValuesInMessagesAreCutShortHoweverLongOrDeep) {
+    constexpr size_t Deep = 100'000;  // dumped whole, this would exhaust the stack
+    const std::string deep = std::string(Deep, '[') + std::string(Deep, ']');
+    const struct {
+        std::string text;
+        std::string says;
+    } cases[] = {
+        {"[{}, " + deep + "]",
+         "level 1: a level record must be a JSON object, found array " + std::string(57, '[') + "..."},
+        {R"([{"_foodSpawnTimerSteps": )" + deep + "}]", R"(field "_foodSpawnTimerSteps" = [[[[)"},
+        {R"([{"_targetWeight": ")" + std::string(100'000, '7') + R"("}])",
+         R"(field "_targetWeight" = ")" + std::string(56, '7') + "...: must be"},
+        {R"([{"_goodToBadFoodRatio": [{"b": 2, "a": [1, null]}, 1]}])",
+         R"(field "_goodToBadFoodRatio" = [{"a":[1,null],"b":2},1]: must be)"},
+    };
+    for (const auto& c : cases) {
+        try {
+            LoadLevelSettingsFromText(c.text, "levels.json");
+            ADD_FAILURE() << "accepted: " << c.says;
+        } catch (const LevelDataError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.says));
+            EXPECT_LE(std::string(e.what()).size(), 200u) << e.what();
+        }
+    }
+}
+
 TEST(LevelSettingsTest, RefusesFilesThatHoldNoLevelArray) {
     const struct {
         const char* text;
         const char* says;
     } cases[] = {
         {"[{}", "not valid JSON"},
+        {R"([{"_targetWeight": 21e47483648}])", "not valid JSON"},  // beyond a double
         {R"({"_targetWeight": 100})", "JSON array"},
         {"[]", "no level"},
         {"[{}, 7]", "level 1: a level record must be a JSON object, found number 7"},
