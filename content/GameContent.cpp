@@ -59,17 +59,17 @@ GameContent::~GameContent() {
 }
 
 void GameContent::BuildTemplates() {
-    auto food = [&](const FoodSpec& spec) {
-        return std::make_unique<engine::Prefab>(spec.name, _assets, [spec](GameObject& root) {
-            if (spec.poisoned) {
-                root.AddComponent<PoisonedFood>().SetAffectTime(spec.affectTime);
+    auto food = [&](const FoodSpec& authored) {
+        return std::make_unique<engine::Prefab>(authored.name, _assets, [authored](GameObject& root) {
+            if (authored.poisoned) {
+                root.AddComponent<PoisonedFood>().SetAffectTime(authored.affectTime);
             } else {
                 root.AddComponent<EdibleFood>();
             }
             FoodItem& item = *root.GetComponent<FoodItem>();
-            item.SetWeight(spec.weight);
-            item.DestroyTimer = spec.destroyTimer;
-            BuildFoodLooks(root, spec);
+            item.SetWeight(authored.weight);
+            item.DestroyTimer = authored.destroyTimer;
+            BuildFoodLooks(root, authored);
             item.CollisionFeedback = root.GetComponentInChildren<engine::FeedbackPlayer>(true);
         });
     };
