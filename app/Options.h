@@ -19,6 +19,13 @@ struct Options {
     std::string contentDir;
     std::string screenshot;
     float screenshotAt = -1.f;
+    // Tester and designer tools.
+    std::string script;  // timed pointer and key actions drive the input
+    std::string record;  // the run's inputs go to this replay file
+    std::string replay;  // plays a replay file back headless
+    bool balance = false;
+    int runs = 10;
+    std::string out;
 };
 
 // Parses argv. Returns nullopt with `exitCode` set when the program should stop now (help,

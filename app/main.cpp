@@ -7,6 +7,10 @@
 #include "Options.h"
 #include "content/ContentData.h"
 #include "content/GameRunner.h"
+#include "content/tools/Balance.h"
+#include "content/tools/ReplayFile.h"
+#include "content/tools/Script.h"
+#include "content/tools/ToolRuns.h"
 #include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Devices.h"
@@ -29,6 +33,15 @@ std::filesystem::path PrepareDataDir(const chowline::app::Options& o) {
     return dir;
 }
 
+void PrintLevel(const chowline::content::LevelStats& s) {
+    std::cout << s.Line() << std::endl;
+}
+
+void LogPlayed(const chowline::content::RunResult& r) {
+    engine::Log::Info("Played {} frames, {:.2f} s of game time, {} levels, head at x {:.3f}", r.frames,
+                      r.gameSeconds, r.levels.size(), r.headX);
+}
+
 int RunHeadless(const chowline::app::Options& o) {
     auto dir = PrepareDataDir(o);
     engine::HeadlessPlatform platform(dir);
@@ -39,11 +52,57 @@ int RunHeadless(const chowline::app::Options& o) {
     run.levels = o.levels;
     run.frames = o.frames;
     run.contentDir = o.contentDir;
-    run.onLevel = [](const chowline::content::LevelStats& s) { std::cout << s.Line() << std::endl; };
-    auto result = chowline::content::RunGame(platform, run);
-    engine::Log::Info("Played {} frames, {:.2f} s of game time, {} levels", result.frames, result.gameSeconds,
-                      result.levels.size());
+    run.onLevel = PrintLevel;
+    auto result = chowline::tools::PlayWithTools(platform, run, {o.script, o.record, o.device});
+    LogPlayed(result);
     return 0;
+}
+
+int RunReplay(const chowline::app::Options& o) {
+    auto dir = PrepareDataDir(o);
+    auto outcome = chowline::tools::ReplayRecording(o.replay, o.contentDir, dir, PrintLevel);
+    LogPlayed(outcome.result);
+    if (!outcome.problems.empty()) {
+        std::cerr << "chowline: the replay of " << o.replay << " went differently from the recording:\n";
+        for (size_t i = 0; i < outcome.problems.size() && i < 5; ++i)
+            std::cerr << "  " << outcome.problems[i] << "\n";
+        return 1;
+    }
+    engine::Log::Info("The replay matched the recording");
+    return 0;
+}
+
+int RunBalance(const chowline::app::Options& o) {
+    namespace tools = chowline::tools;
+    tools::BalanceOptions b;
+    b.runs = o.runs;
+    b.firstSeed = o.seed.value_or(1);
+    b.contentDir = o.contentDir;
+    b.device = o.device;
+    int last = 0;
+    b.onRun = [&last](const tools::BalanceRow& r) {
+        if (r.level != last) std::cerr << (last ? "\n" : "") << "level " << r.level << ": ";
+        last = r.level;
+        std::cerr << (r.finished ? "." : "x") << std::flush;
+    };
+    auto rows = tools::RunBalance(b);
+    std::cerr << "\n";
+    std::filesystem::path out = o.out;
+    std::string error;
+    if (!engine::EnsureDirectory(out, &error) ||
+        !engine::WriteFileAtomic(out / "balance.csv", tools::BalanceCsv(rows), &error)) {
+        std::cerr << "chowline: --out: cannot write " << (out / "balance.csv").string() << ": " << error
+                  << "\n";
+        return 1;
+    }
+    std::cout << tools::BalanceTable(rows) << "Wrote " << (out / "balance.csv").string() << "\n";
+    auto plot = tools::PlotBalance(out / "balance.csv", out / "balance.png", tools::DefaultPlotScript());
+    if (plot.kind == tools::PlotOutcome::Made) {
+        std::cout << "Wrote " << plot.message << "\n";
+        return 0;
+    }
+    std::cerr << "chowline: no balance.png: " << plot.message << "\n";
+    return plot.kind == tools::PlotOutcome::NoMatplotlib ? 0 : 1;
 }
 
 }  // namespace
@@ -53,8 +112,17 @@ int main(int argc, char** argv) {
     auto options = chowline::app::ParseOptions(argc, argv, exitCode);
     if (!options) return exitCode;
     try {
+        if (options->balance) return RunBalance(*options);
+        if (!options->replay.empty()) return RunReplay(*options);
         if (!options->headless) engine::Log::Info("No window backend in this build: running headless");
         return RunHeadless(*options);
+    } catch (const chowline::tools::ScriptError& e) {
+        std::cerr << "chowline: --script: " << e.what() << "\n";
+        return 2;
+    } catch (const chowline::tools::ReplayError& e) {
+        std::cerr << "chowline: " << (options->replay.empty() ? "--record: " : "--replay: ") << e.what()
+                  << "\n";
+        return 2;
     } catch (const chowline::content::ContentError& e) {
         std::cerr << "chowline: content: " << e.what() << "\n";
         return 1;

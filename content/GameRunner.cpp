@@ -4,6 +4,7 @@
 #include "content/GameContent.h"
 #include "engine/analytics/AnalyticsClient.h"
 #include "engine/core/Engine.h"
+#include "game/head/HeadView.h"
 
 namespace chowline::content {
 
@@ -31,6 +32,7 @@ RunResult RunGame(engine::Platform& platform, const RunOptions& options) {
         }
         platform.SetInputFilter(nullptr);
         result.gameSeconds = engine.clock().time();
+        result.headX = content.head().transform().position().x;
     }
     engine::AnalyticsClient::Instance().Shutdown();
     return result;
