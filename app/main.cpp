@@ -8,8 +8,6 @@
 #include "content/ContentData.h"
 #include "content/GameRunner.h"
 #include "content/tools/Balance.h"
-#include "content/tools/ReplayFile.h"
-#include "content/tools/Script.h"
 #include "content/tools/ToolRuns.h"
 #include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
@@ -43,6 +41,11 @@ void LogPlayed(const chowline::content::RunResult& r) {
 }
 
 int RunHeadless(const chowline::app::Options& o) {
+    chowline::tools::ToolInputs tools{{}, o.script, o.record, o.device};
+    if (!o.script.empty()) {
+        tools.script = chowline::tools::LoadScript(o.script);
+        chowline::tools::CheckScriptFits(tools.script, engine::FindDevice(o.device)->size, o.script);
+    }
     auto dir = PrepareDataDir(o);
     engine::HeadlessPlatform platform(dir);
     platform.SetDevice(*engine::FindDevice(o.device));
@@ -53,14 +56,15 @@ int RunHeadless(const chowline::app::Options& o) {
     run.frames = o.frames;
     run.contentDir = o.contentDir;
     run.onLevel = PrintLevel;
-    auto result = chowline::tools::PlayWithTools(platform, run, {o.script, o.record, o.device});
+    auto result = chowline::tools::PlayWithTools(platform, run, tools);
     LogPlayed(result);
     return 0;
 }
 
 int RunReplay(const chowline::app::Options& o) {
+    auto log = chowline::tools::LoadReplayFor(o.replay, o.contentDir);
     auto dir = PrepareDataDir(o);
-    auto outcome = chowline::tools::ReplayRecording(o.replay, o.contentDir, dir, PrintLevel);
+    auto outcome = chowline::tools::ReplayRecording(log, o.contentDir, dir, PrintLevel);
     LogPlayed(outcome.result);
     if (!outcome.problems.empty()) {
         std::cerr << "chowline: the replay of " << o.replay << " went differently from the recording:\n";

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <stdexcept>
 
 #include "content/ContentData.h"
 #include "content/GameContent.h"
@@ -114,6 +115,11 @@ BalanceRow PlayOnce(const BalanceOptions& o, int levelIndex, std::uint64_t seed)
     row.finished = !result.levels.empty();
     if (row.finished) {
         row.stats = result.levels.front();
+        if (row.stats.level != row.level)
+            throw std::logic_error(
+                fmt::format("a balance run meant for level {} played level {}: the saved level "
+                            "was not taken",
+                            row.level, row.stats.level));
         // The report counts from the launch; the designer wants the time from the first frame of play.
         row.secondsToTarget = row.stats.secondsToTarget - std::max(playStart, 0.f);
     }
@@ -159,8 +165,9 @@ std::string BalanceCsv(const std::vector<BalanceRow>& rows) {
 std::string BalanceTable(const std::vector<BalanceRow>& rows) {
     std::map<int, std::vector<const BalanceRow*>> byLevel;
     for (const auto& r : rows) byLevel[r.level].push_back(&r);
-    std::string out = fmt::format("{:>5} {:>5} {:>6} {:>22} {:>14} {:>7} {:>6}\n", "level", "runs", "done",
-                                  "to target s: median", "poisoned: mean", "missed", "score");
+    constexpr const char* kRow = "{:>5} {:>4} {:>4}  {:>11} {:>13}  {:>8} {:>5}  {:>6}  {:>5}\n";
+    std::string out = fmt::format(kRow, "level", "runs", "done", "to target s", "(min-max)", "poisoned",
+                                  "(max)", "missed", "bonus");
     for (const auto& [level, list] : byLevel) {
         std::vector<float> seconds;
         float poisoned = 0.f, missed = 0.f, score = 0.f;
@@ -173,19 +180,20 @@ std::string BalanceTable(const std::vector<BalanceRow>& rows) {
             score += static_cast<float>(r->stats.score);
             maxPoisoned = std::max(maxPoisoned, r->stats.poisonedBites);
         }
-        auto done = static_cast<float>(seconds.size());
-        std::string target = "-";
-        std::string poison = "-";
-        if (!seconds.empty()) {
-            auto [lo, hi] = std::minmax_element(seconds.begin(), seconds.end());
-            target = fmt::format("{:.1f} ({:.1f}-{:.1f})", Median(seconds), *lo, *hi);
-            poison = fmt::format("{:.1f} (max {})", poisoned / done, maxPoisoned);
+        if (seconds.empty()) {
+            out += fmt::format(kRow, level, list.size(), 0, "-", "", "-", "", "-", "-");
+            continue;
         }
-        out += fmt::format("{:>5} {:>5} {:>6} {:>22} {:>14} {:>7} {:>6}\n", level, list.size(),
-                           seconds.size(), target, poison,
-                           seconds.empty() ? std::string("-") : fmt::format("{:.1f}", missed / done),
-                           seconds.empty() ? std::string("-") : fmt::format("{:.0f}", score / done));
+        auto done = static_cast<float>(seconds.size());
+        auto [lo, hi] = std::minmax_element(seconds.begin(), seconds.end());
+        out += fmt::format(kRow, level, list.size(), seconds.size(), fmt::format("{:.1f}", Median(seconds)),
+                           fmt::format("({:.1f}-{:.1f})", *lo, *hi), fmt::format("{:.1f}", poisoned / done),
+                           fmt::format("({})", maxPoisoned), fmt::format("{:.1f}", missed / done),
+                           fmt::format("{:.0f}", score / done));
     }
+    out +=
+        "to target: median game seconds from the start of play; poisoned, missed, bonus: means of finished "
+        "runs\n";
     return out;
 }
 

@@ -33,9 +33,8 @@ std::vector<std::string> Lines(const std::vector<content::LevelStats>& levels) {
 content::RunResult PlayWithTools(engine::Platform& device, content::RunOptions run, const ToolInputs& tools) {
     std::optional<ScriptPlayer> script;
     if (!tools.script.empty()) {
-        auto actions = LoadScript(tools.script);
-        CheckScriptFits(actions, device.ScreenSize(), tools.script.string());
-        script.emplace(std::move(actions));
+        CheckScriptFits(tools.script, device.ScreenSize(), tools.scriptName);
+        script.emplace(tools.script);
     }
     std::optional<RecordingPlatform> recorder;
     if (!tools.record.empty()) {
@@ -63,9 +62,7 @@ content::RunResult PlayWithTools(engine::Platform& device, content::RunOptions r
     return result;
 }
 
-ReplayOutcome ReplayRecording(const std::filesystem::path& file, const std::filesystem::path& contentDir,
-                              const std::filesystem::path& dataDir,
-                              std::function<void(const content::LevelStats&)> onLevel) {
+ReplayLog LoadReplayFor(const std::filesystem::path& file, const std::filesystem::path& contentDir) {
     const std::string name = file.string();
     ReplayLog log = LoadReplay(file);
     const ReplayHeader& h = log.header;
@@ -80,6 +77,16 @@ ReplayOutcome ReplayRecording(const std::filesystem::path& file, const std::file
             fmt::format("{} was recorded with other content (fingerprint {}); the content in {} has "
                         "fingerprint {}. Replay it with the content it was made with (--content)",
                         name, h.content, folder.string(), data.fingerprint));
+    if (!log.end)
+        engine::Log::Error("{} has no end line: the recording was cut short; replaying its {} frames", name,
+                           log.frames.size());
+    return log;
+}
+
+ReplayOutcome ReplayRecording(const ReplayLog& log, const std::filesystem::path& contentDir,
+                              const std::filesystem::path& dataDir,
+                              std::function<void(const content::LevelStats&)> onLevel) {
+    const ReplayHeader& h = log.header;
     std::error_code ec;
     if (!std::filesystem::is_empty(dataDir, ec) || ec)
         throw ReplayError(
@@ -92,10 +99,6 @@ ReplayOutcome ReplayRecording(const std::filesystem::path& file, const std::file
             throw ReplayError(
                 fmt::format("cannot restore {} into {}: {}", fileName, dataDir.string(), error));
     }
-    if (!log.end)
-        engine::Log::Error("{} has no end line: the recording was cut short; replaying its {} frames", name,
-                           log.frames.size());
-
     engine::HeadlessPlatform headless(dataDir);
     if (const auto* device = engine::FindDevice(h.device)) headless.SetDevice(*device);
     ReplayPlatform platform(headless, log);

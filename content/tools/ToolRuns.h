@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "content/GameRunner.h"
+#include "content/tools/ReplayFile.h"
+#include "content/tools/Script.h"
 
 namespace engine {
 class Platform;
@@ -16,9 +18,10 @@ class Platform;
 namespace chowline::tools {
 
 struct ToolInputs {
-    std::filesystem::path script;  // empty: no script
-    std::filesystem::path record;  // empty: no recording
-    std::string deviceName;        // kept in the recording
+    std::vector<ScriptAction> script;  // empty: no script
+    std::string scriptName;            // the script's file, for messages
+    std::filesystem::path record;      // empty: no recording
+    std::string deviceName;            // kept in the recording
 };
 
 // Plays `run` on `device`; a script drives the pointer, a recording keeps every input. A recorded
@@ -31,9 +34,13 @@ struct ReplayOutcome {
     std::vector<std::string> problems;
 };
 
-// Replays `file` headless in `dataDir` (which must be empty: the recorded saved files are put
-// there first). Refuses a file made by another version or with other content than `contentDir`'s.
-ReplayOutcome ReplayRecording(const std::filesystem::path& file, const std::filesystem::path& contentDir,
+// Reads a replay file and checks it can be replayed here: made by this version, with the content in
+// `contentDir` (empty: the default content).
+ReplayLog LoadReplayFor(const std::filesystem::path& file, const std::filesystem::path& contentDir);
+
+// Replays `log` headless in `dataDir`, which must be empty: the recorded saved files are put there
+// first.
+ReplayOutcome ReplayRecording(const ReplayLog& log, const std::filesystem::path& contentDir,
                               const std::filesystem::path& dataDir,
                               std::function<void(const content::LevelStats&)> onLevel);
 
