@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build play test test-asan bench clean
+.PHONY: deps configure build play test test-asan bench balance clean
 
 deps:
 	@scripts/install-deps.sh
@@ -24,6 +24,11 @@ test-asan: deps
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCHOWLINE_SANITIZE=ON >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+
+# The balance report of the authored levels: out/balance/balance.csv and balance.png.
+RUNS ?= 10
+balance: build
+	$(BUILD)/app/chowline --balance --runs $(RUNS) --out out/balance
 
 clean:
 	rm -rf $(BUILD) build-asan
