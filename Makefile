@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build play test test-asan fuzz bench clean
+.PHONY: deps configure build play test test-asan fuzz bench balance clean
 
 deps:
 	@scripts/install-deps.sh
@@ -44,6 +44,11 @@ fuzz:
 	  -DCHOWLINE_BENCH=OFF -DCHOWLINE_WINDOW=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target fuzzers
 	@fuzz/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
+
+# The balance report of the authored levels: out/balance/balance.csv and balance.png.
+RUNS ?= 10
+balance: build
+	$(BUILD)/app/chowline --balance --runs $(RUNS) --out out/balance
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz

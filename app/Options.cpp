@@ -28,6 +28,23 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
         ->check(CLI::Range(0.0, 0.1));
     auto* shot = app.add_option("--screenshot", o.screenshot, "Write a PNG of the window to this file");
     app.add_option("--at", o.screenshotAt, "Game time in seconds of the screenshot")->needs(shot)->check(CLI::NonNegativeNumber);
+    auto* script =
+        app.add_option("--script", o.script, "Drive the pointer and keys from a file of timed actions");
+    auto* record =
+        app.add_option("--record", o.record, "Write the run's seed, device and inputs to a replay file");
+    auto* replay =
+        app.add_option("--replay", o.replay, "Play a replay file back headless, exactly as recorded");
+    auto* balance =
+        app.add_flag("--balance", o.balance, "Play every level with the built-in player and report");
+    app.add_option("--runs", o.runs, "Runs per level of the balance report")
+        ->check(CLI::PositiveNumber)
+        ->needs(balance);
+    app.add_option("--out", o.out, "Folder of the balance report's CSV and PNG")->needs(balance);
+    script->excludes("--autoplay");
+    for (const char* other : {"--autoplay", "--seed", "--device", "--levels", "--frames"}) replay->excludes(other);
+    replay->excludes(script)->excludes(record);
+    for (const char* other : {"--data-dir", "--levels", "--frames"}) balance->excludes(other);
+    balance->excludes(script)->excludes(record)->excludes(replay);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -50,6 +67,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     std::error_code ec;
     if (!o.dataDir.empty() && std::filesystem::exists(o.dataDir, ec) && !std::filesystem::is_directory(o.dataDir, ec)) {
         std::cerr << "chowline: --data-dir: " << o.dataDir << " is not a folder\n";
+        exitCode = 2;
+        return std::nullopt;
+    }
+    if (o.balance && o.out.empty()) {
+        std::cerr << "chowline: --balance needs --out DIR, the folder of the report\n";
         exitCode = 2;
         return std::nullopt;
     }

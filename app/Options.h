@@ -21,6 +21,13 @@ struct Options {
     float screenshotAt = -1.f;
     // Seconds of game time per window frame (0: the real clock).
     float step = 0.f;
+    // Tester and designer tools.
+    std::string script;  // timed pointer and key actions drive the input
+    std::string record;  // the run's inputs go to this replay file
+    std::string replay;  // plays a replay file back headless
+    bool balance = false;
+    int runs = 10;
+    std::string out;
 };
 
 // Parses argv. Returns nullopt with `exitCode` set when the program should stop now (help,

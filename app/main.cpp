@@ -7,6 +7,8 @@
 #include "Options.h"
 #include "content/ContentData.h"
 #include "content/GameRunner.h"
+#include "content/tools/Balance.h"
+#include "content/tools/ToolRuns.h"
 #include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Devices.h"
@@ -34,6 +36,24 @@ std::filesystem::path PrepareDataDir(const chowline::app::Options& o) {
     return dir;
 }
 
+void PrintLevel(const chowline::content::LevelStats& s) {
+    std::cout << s.Line() << std::endl;
+}
+
+void LogPlayed(const chowline::content::RunResult& r) {
+    engine::Log::Info("Played {} frames, {:.2f} s of game time, {} levels, head at x {:.3f}", r.frames,
+                      r.gameSeconds, r.levels.size(), r.headX);
+}
+
+chowline::tools::ToolInputs ToolsFor(const chowline::app::Options& o) {
+    chowline::tools::ToolInputs tools{{}, o.script, o.record, o.device};
+    if (!o.script.empty()) {
+        tools.script = chowline::tools::LoadScript(o.script);
+        chowline::tools::CheckScriptFits(tools.script, engine::FindDevice(o.device)->size, o.script);
+    }
+    return tools;
+}
+
 chowline::content::RunOptions BaseRun(const chowline::app::Options& o) {
     chowline::content::RunOptions run;
     run.seed = o.seed;
@@ -41,25 +61,24 @@ chowline::content::RunOptions BaseRun(const chowline::app::Options& o) {
     run.levels = o.levels;
     run.frames = o.frames;
     run.contentDir = o.contentDir;
-    run.onLevel = [](const chowline::content::LevelStats& s) { std::cout << s.Line() << std::endl; };
+    run.onLevel = PrintLevel;
     return run;
 }
 
-void Report(const chowline::content::RunResult& result) {
-    engine::Log::Info("Played {} frames, {:.2f} s of game time, {} levels", result.frames, result.gameSeconds,
-                      result.levels.size());
-}
-
 int RunHeadless(const chowline::app::Options& o) {
+    auto tools = ToolsFor(o);
     auto dir = PrepareDataDir(o);
     engine::HeadlessPlatform platform(dir);
     platform.SetDevice(*engine::FindDevice(o.device));
-    Report(chowline::content::RunGame(platform, BaseRun(o)));
+    auto run = BaseRun(o);
+    auto result = chowline::tools::PlayWithTools(platform, run, tools);
+    LogPlayed(result);
     return 0;
 }
 
 #if CHOWLINE_HAS_WINDOW
 int RunWindow(const chowline::app::Options& o) {
+    auto tools = ToolsFor(o);
     engine::SdlPlatformOptions po;
     po.device = *engine::FindDevice(o.device);
     if (!o.dataDir.empty()) {
@@ -90,12 +109,61 @@ int RunWindow(const chowline::app::Options& o) {
     };
     // A screenshot run without other limits ends once the picture is taken.
     if (!o.screenshot.empty() && o.levels < 0 && o.frames < 0) run.shouldStop = [&] { return shotDone; };
-    auto result = chowline::content::RunGame(platform, run);
+    auto result = chowline::tools::PlayWithTools(platform, run, tools);
     renderer.reset();
-    Report(result);
+    LogPlayed(result);
     return 0;
 }
 #endif
+
+int RunReplay(const chowline::app::Options& o) {
+    auto log = chowline::tools::LoadReplayFor(o.replay, o.contentDir);
+    auto dir = PrepareDataDir(o);
+    auto outcome = chowline::tools::ReplayRecording(log, o.contentDir, dir, PrintLevel);
+    LogPlayed(outcome.result);
+    if (!outcome.problems.empty()) {
+        std::cerr << "chowline: the replay of " << o.replay << " went differently from the recording:\n";
+        for (size_t i = 0; i < outcome.problems.size() && i < 5; ++i)
+            std::cerr << "  " << outcome.problems[i] << "\n";
+        return 1;
+    }
+    engine::Log::Info("The replay matched the recording");
+    return 0;
+}
+
+int RunBalance(const chowline::app::Options& o) {
+    namespace tools = chowline::tools;
+    tools::BalanceOptions b;
+    b.runs = o.runs;
+    b.firstSeed = o.seed.value_or(1);
+    b.contentDir = o.contentDir;
+    b.device = o.device;
+    int last = 0;
+    b.onRun = [&last](const tools::BalanceRow& r) {
+        if (r.level != last) std::cerr << (last ? "\n" : "") << "level " << r.level << ": ";
+        last = r.level;
+        std::cerr << (r.finished ? "." : "x") << std::flush;
+    };
+    auto rows = tools::RunBalance(b);
+    std::cerr << "\n";
+    std::filesystem::path out = o.out;
+    std::string error;
+    if (!engine::EnsureDirectory(out, &error) ||
+        !engine::WriteFileAtomic(out / "balance.csv", tools::BalanceCsv(rows), &error)) {
+        std::cerr << "chowline: --out: cannot write " << (out / "balance.csv").string() << ": " << error
+                  << "\n";
+        return 1;
+    }
+    std::cout << tools::BalanceTable(rows) << "Wrote " << (out / "balance.csv").string() << "\n";
+    auto plot = tools::PlotBalance(out / "balance.csv", out / "balance.png", tools::DefaultPlotScript());
+    if (plot.kind == tools::PlotOutcome::Made) {
+        std::cout << "Wrote " << plot.message << "\n";
+        return 0;
+    }
+    std::cerr << "chowline: no balance.png: " << plot.message << "\n";
+    return plot.kind == tools::PlotOutcome::NoMatplotlib ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,12 +171,21 @@ int main(int argc, char** argv) {
     auto options = chowline::app::ParseOptions(argc, argv, exitCode);
     if (!options) return exitCode;
     try {
+        if (options->balance) return RunBalance(*options);
+        if (!options->replay.empty()) return RunReplay(*options);
 #if CHOWLINE_HAS_WINDOW
         if (!options->headless) return RunWindow(*options);
 #else
         if (!options->headless) engine::Log::Info("No window backend in this build: running headless");
 #endif
         return RunHeadless(*options);
+    } catch (const chowline::tools::ScriptError& e) {
+        std::cerr << "chowline: --script: " << e.what() << "\n";
+        return 2;
+    } catch (const chowline::tools::ReplayError& e) {
+        std::cerr << "chowline: " << (options->replay.empty() ? "--record: " : "--replay: ") << e.what()
+                  << "\n";
+        return 2;
     } catch (const chowline::content::ContentError& e) {
         std::cerr << "chowline: content: " << e.what() << "\n";
         return 1;

@@ -5,6 +5,7 @@
 #include "content/GameContent.h"
 #include "engine/analytics/AnalyticsClient.h"
 #include "engine/core/Engine.h"
+#include "game/head/HeadView.h"
 
 namespace chowline::content {
 
@@ -34,6 +35,7 @@ RunResult RunGame(engine::Platform& platform, const RunOptions& options) {
         }
         platform.SetInputFilter(nullptr);
         result.gameSeconds = engine.clock().time();
+        result.headX = content.head().transform().position().x;
     }
     engine::AnalyticsClient::Instance().Shutdown();
     return result;

@@ -35,6 +35,7 @@ struct RunResult {
     std::vector<LevelStats> levels;
     long frames = 0;
     float gameSeconds = 0.f;
+    float headX = 0.f;  // where the head stood when the run ended
 };
 
 // Plays on `platform` (its data folder holds the saved files). Throws ContentError for bad content.

@@ -10,6 +10,7 @@ PACKAGES=(
   libcurl4-openssl-dev libcpp-httplib-dev
   fontconfig libfontconfig-dev fonts-dejavu-core
   xvfb xauth xdotool
+  python3-matplotlib
 )
 if [ "${1:-}" = "--extra" ]; then shift; PACKAGES+=("$@"); fi
 missing=()

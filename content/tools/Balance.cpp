@@ -1,0 +1,232 @@
+#include "content/tools/Balance.h"
+
+#include <fmt/format.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <stdexcept>
+
+#include "content/ContentData.h"
+#include "content/GameContent.h"
+#include "content/GameRunner.h"
+#include "engine/analytics/AnalyticsClient.h"
+#include "engine/analytics/HttpTransport.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/platform/Devices.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/services/AmplitudeHelper.h"
+#include "game/states/GameState.h"
+#include "game/states/PlayState.h"
+#include "game/world/Game.h"
+
+extern char** environ;
+
+namespace chowline::tools {
+
+namespace {
+
+// Balance runs are no players: their analytics events go nowhere.
+class OfflineTransport : public engine::HttpTransport {
+public:
+    engine::HttpResult PostJson(const std::string&, const std::string&, std::chrono::steady_clock::time_point,
+                                const std::atomic<bool>&) override {
+        return {0, "balance runs send no analytics"};
+    }
+};
+
+// A fresh data folder for one run, removed afterwards.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "chowline-balance-XXXXXX").string();
+        if (!::mkdtemp(tmpl.data()))
+            throw std::runtime_error("cannot make a temporary data folder for a run");
+        _path = tmpl;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(_path, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+BalanceRow PlayOnce(const BalanceOptions& o, int levelIndex, std::uint64_t seed) {
+    ScratchFolder folder;
+    // The saved level: the run's first level is the one to measure.
+    engine::Prefs(folder.path() / "prefs.json").SetInt(Game::CurrentLevelKey, levelIndex);
+
+    engine::HeadlessPlatform platform(folder.path());
+    if (const auto* device = engine::FindDevice(o.device)) platform.SetDevice(*device);
+    engine::AnalyticsOptions analytics;
+    analytics.transport = std::make_shared<OfflineTransport>();
+    analytics.shutdownWait = std::chrono::milliseconds(0);
+    engine::AnalyticsClient client(analytics);
+    AmplitudeHelper::UseClient(&client);
+
+    content::RunOptions run;
+    run.seed = seed;
+    run.autoplay = true;
+    run.levels = 1;
+    run.frames = static_cast<long>(std::ceil(o.maxSeconds / platform.FrameDelta()));
+    run.contentDir = o.contentDir;
+    content::GameContent* game = nullptr;
+    float playStart = -1.f;
+    run.onBuilt = [&](content::GameContent& c) { game = &c; };
+    run.afterFrame = [&] {
+        if (playStart >= 0.f || !game) return;
+        if (dynamic_cast<PlayState*>(game->gameScreen().States().Current()))
+            playStart = engine::Engine::Get().clock().time();
+    };
+
+    content::RunResult result;
+    {
+        engine::Log::Capture capture;  // keeps the runs' information lines off the terminal
+        engine::Log::SetQuiet(true);
+        try {
+            result = content::RunGame(platform, run);
+        } catch (...) {
+            engine::Log::SetQuiet(false);
+            AmplitudeHelper::UseClient(nullptr);
+            throw;
+        }
+        engine::Log::SetQuiet(false);
+        for (const auto& line : capture.Lines())
+            if (line.level == engine::LogLevel::Error)
+                engine::Log::Error("level {}, seed {}: {}", levelIndex + 1, seed, line.text);
+    }
+    AmplitudeHelper::UseClient(nullptr);
+
+    BalanceRow row;
+    row.level = levelIndex + 1;
+    row.seed = seed;
+    row.finished = !result.levels.empty();
+    if (row.finished) {
+        row.stats = result.levels.front();
+        if (row.stats.level != row.level)
+            throw std::logic_error(
+                fmt::format("a balance run meant for level {} played level {}: the saved level "
+                            "was not taken",
+                            row.level, row.stats.level));
+        // The report counts from the launch; the designer wants the time from the first frame of play.
+        row.secondsToTarget = row.stats.secondsToTarget - std::max(playStart, 0.f);
+    }
+    return row;
+}
+
+float Median(std::vector<float> v) {
+    if (v.empty()) return 0.f;
+    std::sort(v.begin(), v.end());
+    std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5f * (v[n / 2 - 1] + v[n / 2]);
+}
+
+}  // namespace
+
+std::vector<BalanceRow> RunBalance(const BalanceOptions& o) {
+    if (o.runs < 1) throw std::invalid_argument("the balance report needs at least one run per level");
+    auto data =
+        content::ContentData::Load(o.contentDir.empty() ? content::ContentData::DefaultDir() : o.contentDir);
+    std::vector<BalanceRow> rows;
+    for (int level = 0; level < static_cast<int>(data.levels.size()); ++level) {
+        for (int i = 0; i < o.runs; ++i) {
+            rows.push_back(PlayOnce(o, level, o.firstSeed + static_cast<std::uint64_t>(i)));
+            if (o.onRun) o.onRun(rows.back());
+        }
+    }
+    return rows;
+}
+
+std::string BalanceCsv(const std::vector<BalanceRow>& rows) {
+    std::string out = "level,seed,seconds_to_target,good_bites,poisoned_bites,missed,bonus_score,finished\n";
+    for (const auto& r : rows) {
+        if (r.finished) {
+            out += fmt::format("{},{},{:.2f},{},{},{},{},1\n", r.level, r.seed, r.secondsToTarget,
+                               r.stats.goodBites, r.stats.poisonedBites, r.stats.missed, r.stats.score);
+        } else {
+            out += fmt::format("{},{},,,,,,0\n", r.level, r.seed);
+        }
+    }
+    return out;
+}
+
+std::string BalanceTable(const std::vector<BalanceRow>& rows) {
+    std::map<int, std::vector<const BalanceRow*>> byLevel;
+    for (const auto& r : rows) byLevel[r.level].push_back(&r);
+    constexpr const char* kRow = "{:>5} {:>4} {:>4}  {:>11} {:>13}  {:>8} {:>5}  {:>6}  {:>5}\n";
+    std::string out = fmt::format(kRow, "level", "runs", "done", "to target s", "(min-max)", "poisoned",
+                                  "(max)", "missed", "bonus");
+    for (const auto& [level, list] : byLevel) {
+        std::vector<float> seconds;
+        float poisoned = 0.f, missed = 0.f, score = 0.f;
+        int maxPoisoned = 0;
+        for (const auto* r : list) {
+            if (!r->finished) continue;
+            seconds.push_back(r->secondsToTarget);
+            poisoned += static_cast<float>(r->stats.poisonedBites);
+            missed += static_cast<float>(r->stats.missed);
+            score += static_cast<float>(r->stats.score);
+            maxPoisoned = std::max(maxPoisoned, r->stats.poisonedBites);
+        }
+        if (seconds.empty()) {
+            out += fmt::format(kRow, level, list.size(), 0, "-", "", "-", "", "-", "-");
+            continue;
+        }
+        auto done = static_cast<float>(seconds.size());
+        auto [lo, hi] = std::minmax_element(seconds.begin(), seconds.end());
+        out += fmt::format(kRow, level, list.size(), seconds.size(), fmt::format("{:.1f}", Median(seconds)),
+                           fmt::format("({:.1f}-{:.1f})", *lo, *hi), fmt::format("{:.1f}", poisoned / done),
+                           fmt::format("({})", maxPoisoned), fmt::format("{:.1f}", missed / done),
+                           fmt::format("{:.0f}", score / done));
+    }
+    out +=
+        "to target: median game seconds from the start of play; poisoned, missed, bonus: means of finished "
+        "runs\n";
+    return out;
+}
+
+PlotOutcome PlotBalance(const std::filesystem::path& csv, const std::filesystem::path& png,
+                        const std::filesystem::path& script, const std::filesystem::path& python) {
+    std::error_code ec;
+    if (!std::filesystem::exists(script, ec))
+        return {PlotOutcome::Failed, fmt::format("the plot script {} is missing", script.string())};
+    std::vector<std::string> args{python.string(), script.string(), csv.string(), png.string()};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int rc = ::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    if (rc != 0)
+        return {PlotOutcome::NoMatplotlib,
+                fmt::format("{} cannot be run ({}): install python3-matplotlib to get the plot",
+                            python.string(), std::strerror(rc))};
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return {PlotOutcome::Failed, "lost the plot process"};
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {PlotOutcome::Made, png.string()};
+    // The script exits with 3 when it cannot import matplotlib.
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3)
+        return {PlotOutcome::NoMatplotlib,
+                "matplotlib is missing: install python3-matplotlib to get the plot"};
+    return {PlotOutcome::Failed, fmt::format("{} failed (status {})", script.string(), status)};
+}
+
+std::filesystem::path DefaultPlotScript() {
+    // content/data of the source tree -> tools/balance_plot.py beside it.
+    return std::filesystem::path(CHOWLINE_CONTENT_DIR).parent_path().parent_path() / "tools" /
+           "balance_plot.py";
+}
+
+}  // namespace chowline::tools

@@ -1,0 +1,53 @@
+#pragma once
+// The balance report: plays every authored level a number of times with the built-in player, each
+// run on its own seed in a fresh data folder whose saved level is the one to play, and stops after
+// that level. The rows go to a CSV file, a short table to the terminal and box plots (drawn by
+// tools/balance_plot.py with matplotlib) to a PNG.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "content/LevelReport.h"
+
+namespace chowline::tools {
+
+struct BalanceRow {
+    int level = 0;  // from 1, as in levels.json's order
+    std::uint64_t seed = 0;
+    bool finished = false;        // false: the level was not done within the time limit
+    float secondsToTarget = 0.f;  // game seconds from the first frame of play to the target weight
+    content::LevelStats stats;
+};
+
+struct BalanceOptions {
+    int runs = 10;                     // per level
+    std::uint64_t firstSeed = 1;       // runs use firstSeed, firstSeed + 1, ...
+    std::filesystem::path contentDir;  // empty: the default content
+    std::string device = "phone";
+    float maxSeconds = 900.f;  // game seconds a run may take before it counts as unfinished
+    std::function<void(const BalanceRow&)> onRun;  // after each run (progress)
+};
+
+// Plays the runs, level by level. Throws content::ContentError for bad content.
+std::vector<BalanceRow> RunBalance(const BalanceOptions& options);
+
+// The CSV text: a header line, then one line per row.
+std::string BalanceCsv(const std::vector<BalanceRow>& rows);
+// Per level: runs, seconds to the target (median and range), poisoned bites, missed food, score.
+std::string BalanceTable(const std::vector<BalanceRow>& rows);
+
+struct PlotOutcome {
+    enum Kind { Made, NoMatplotlib, Failed } kind = Failed;
+    std::string message;
+};
+
+// Runs `python` (no shell) on `script` to draw `png` from `csv`.
+PlotOutcome PlotBalance(const std::filesystem::path& csv, const std::filesystem::path& png,
+                        const std::filesystem::path& script,
+                        const std::filesystem::path& python = "/usr/bin/python3");
+// tools/balance_plot.py of the source tree the build was made from.
+std::filesystem::path DefaultPlotScript();
+
+}  // namespace chowline::tools

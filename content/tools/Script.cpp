@@ -1,0 +1,199 @@
+#include "content/tools/Script.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/FileIO.h"
+
+namespace chowline::tools {
+
+namespace {
+
+// Frame times are sums of single-precision steps: an action at 1.50 must not slip a frame because
+// the clock reads 1.4999999.
+constexpr float kTimeSlack = 1e-4f;
+
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+std::optional<float> Number(std::string_view word) {
+    float value = 0.f;
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<ScriptVerb> VerbFromName(std::string_view name) {
+    if (name == "down") return ScriptVerb::Down;
+    if (name == "move") return ScriptVerb::Move;
+    if (name == "up") return ScriptVerb::Up;
+    if (name == "tap") return ScriptVerb::Tap;
+    if (name == "key") return ScriptVerb::Key;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string_view KeyName(engine::Key key) {
+    switch (key) {
+        case engine::Key::Escape:
+            return "escape";
+        case engine::Key::Space:
+            return "space";
+    }
+    return "?";
+}
+
+std::optional<engine::Key> KeyFromName(std::string_view name) {
+    for (engine::Key k : AllKeys())
+        if (KeyName(k) == name) return k;
+    return std::nullopt;
+}
+
+const std::vector<engine::Key>& AllKeys() {
+    static const std::vector<engine::Key> keys{engine::Key::Escape, engine::Key::Space};
+    return keys;
+}
+
+std::vector<ScriptAction> ParseScript(std::string_view text, const std::string& name) {
+    std::vector<ScriptAction> actions;
+    bool held = false;
+    float lastTime = 0.f;
+    int lineNo = 0;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        std::size_t eol = text.find('\n', pos);
+        if (eol == std::string_view::npos) eol = text.size();
+        std::string_view line = text.substr(pos, eol - pos);
+        pos = eol + 1;
+        ++lineNo;
+        auto fail = [&](const std::string& what) {
+            throw ScriptError(fmt::format("{}, line {}: {}", name, lineNo, what));
+        };
+        if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        auto words = Words(line);
+        if (words.empty()) continue;
+
+        ScriptAction a;
+        a.line = lineNo;
+        auto time = Number(words[0]);
+        if (!time) fail(fmt::format("\"{}\" is not a time in seconds", words[0]));
+        if (*time < 0.f) fail(fmt::format("the time {} is negative", words[0]));
+        if (*time < lastTime)
+            fail(fmt::format("the time {} is earlier than the line before ({})", words[0], lastTime));
+        a.time = lastTime = *time;
+        if (words.size() < 2) fail("an action (down, move, up, tap or key) must follow the time");
+        auto verb = VerbFromName(words[1]);
+        if (!verb) fail(fmt::format("unknown action \"{}\" (known: down, move, up, tap, key)", words[1]));
+        a.verb = *verb;
+
+        std::size_t wanted = 2;
+        if (a.verb == ScriptVerb::Down || a.verb == ScriptVerb::Move || a.verb == ScriptVerb::Tap) {
+            wanted = 4;
+            if (words.size() < 4)
+                fail(fmt::format("\"{}\" needs two coordinates: x y in window pixels", words[1]));
+            auto x = Number(words[2]), y = Number(words[3]);
+            if (!x) fail(fmt::format("the x coordinate \"{}\" is not a number", words[2]));
+            if (!y) fail(fmt::format("the y coordinate \"{}\" is not a number", words[3]));
+            if (*x < 0.f || *y < 0.f)
+                fail(fmt::format("the position {} {} is off the window (below 0)", *x, *y));
+            a.position = {*x, *y};
+        } else if (a.verb == ScriptVerb::Key) {
+            wanted = 3;
+            if (words.size() < 3) fail("\"key\" needs a key name: escape or space");
+            auto key = KeyFromName(words[2]);
+            if (!key) fail(fmt::format("unknown key \"{}\" (known: escape, space)", words[2]));
+            a.key = *key;
+        }
+        if (words.size() > wanted) fail(fmt::format("unexpected \"{}\" after the action", words[wanted]));
+
+        switch (a.verb) {
+            case ScriptVerb::Down:
+                if (held) fail("\"down\" while the pointer is already down (add an \"up\" first)");
+                held = true;
+                break;
+            case ScriptVerb::Up:
+                if (!held) fail("\"up\" while the pointer is not down");
+                held = false;
+                break;
+            case ScriptVerb::Tap:
+                if (held) fail("\"tap\" while the pointer is down (add an \"up\" first)");
+                break;
+            default:
+                break;
+        }
+        actions.push_back(a);
+    }
+    if (actions.empty()) throw ScriptError(fmt::format("{}: the script holds no action", name));
+    return actions;
+}
+
+std::vector<ScriptAction> LoadScript(const std::filesystem::path& file) {
+    auto text = engine::ReadFile(file);
+    if (!text) throw ScriptError(fmt::format("{}: cannot be read", file.string()));
+    return ParseScript(*text, file.string());
+}
+
+void CheckScriptFits(const std::vector<ScriptAction>& actions, glm::ivec2 screen, const std::string& name) {
+    for (const auto& a : actions) {
+        if (a.verb == ScriptVerb::Up || a.verb == ScriptVerb::Key) continue;
+        if (a.position.x >= static_cast<float>(screen.x) || a.position.y >= static_cast<float>(screen.y))
+            throw ScriptError(fmt::format("{}, line {}: the position {} {} is off the {}x{} window", name,
+                                          a.line, a.position.x, a.position.y, screen.x, screen.y));
+    }
+}
+
+void ScriptPlayer::Apply(float now, engine::PointerState& pointer, std::vector<engine::Key>& keys) {
+    pointer = engine::PointerState{false, _held, false, _position};
+    while (_next < _actions.size() && _actions[_next].time <= now + kTimeSlack) {
+        const ScriptAction& a = _actions[_next];
+        // One frame carries one press and one release, press first.
+        bool pressNow = a.verb == ScriptVerb::Down || a.verb == ScriptVerb::Tap;
+        if ((pressNow && (pointer.down || pointer.up)) || (a.verb == ScriptVerb::Up && pointer.up)) break;
+        switch (a.verb) {
+            case ScriptVerb::Down:
+                _held = pointer.down = pointer.held = true;
+                _position = a.position;
+                break;
+            case ScriptVerb::Move:
+                _position = a.position;
+                break;
+            case ScriptVerb::Up:
+                _held = pointer.held = false;
+                pointer.up = true;
+                break;
+            case ScriptVerb::Tap:
+                pointer.down = pointer.up = true;
+                pointer.held = false;
+                _position = a.position;
+                break;
+            case ScriptVerb::Key:
+                if (std::find(keys.begin(), keys.end(), a.key) == keys.end()) keys.push_back(a.key);
+                break;
+        }
+        pointer.position = _position;
+        ++_next;
+    }
+}
+
+void ScriptPlayer::Install(engine::Platform& platform) {
+    platform.SetInputFilter([this](engine::PointerState& pointer, std::vector<engine::Key>& keys) {
+        engine::Engine& e = engine::Engine::Get();
+        Apply(e.clock().time() + e.platform().FrameDelta(), pointer, keys);
+    });
+}
+
+}  // namespace chowline::tools

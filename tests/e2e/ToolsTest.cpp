@@ -1,0 +1,289 @@
+// The tester and designer tools through the real executable: a script that drives the pause menu
+// and the head, recordings that replay to the same lines and saved files, replays refused for other
+// content or versions, and the balance report's CSV.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/serial/StringRecord.h"
+#include "support/Process.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ProcessResult;
+
+ProcessResult Launch(std::vector<std::string> args) {
+    args.insert(args.begin(), CHOWLINE_BINARY);
+    return testsupport::Run(args);
+}
+
+void Write(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> LevelLines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("level ", 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+// The head's x from the run's closing log line.
+float HeadX(const ProcessResult& r) {
+    std::smatch m;
+    static const std::regex re("head at x (-?[0-9.]+)");
+    if (!std::regex_search(r.err, m, re)) {
+        ADD_FAILURE() << "no head position in: " << r.err;
+        return 0.f;
+    }
+    return std::stof(m[1]);
+}
+
+// The analytics events without what is fresh in every run (ids and times).
+std::vector<nlohmann::json> Events(const fs::path& dir) {
+    std::vector<nlohmann::json> events;
+    std::istringstream in(Read(dir / "analytics_events.jsonl"));
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty()) continue;
+        auto e = nlohmann::json::parse(line);
+        e["event_properties"].erase("custom_id");  // the device id
+        events.push_back({e["event_type"], e["event_properties"]});
+    }
+    return events;
+}
+
+// Window pixels on the default phone (540 x 1170, one layout pixel per pixel, the whole screen safe)
+// of the buttons laid out in content/Screens.cpp: anchor point plus offset.
+struct Pixel {
+    int x, y;
+};
+constexpr int W = 540, H = 1170;
+constexpr Pixel kPause{W - 70, H - 70};            // play panel, top right
+constexpr Pixel kMusic{W / 2 - 170, H / 2 + 230};  // pause menu switches
+constexpr Pixel kVibration{W / 2 + 170, H / 2 + 230};
+constexpr Pixel kContinue{W / 2, 300};  // pause menu, from the bottom
+
+std::string At(Pixel p) {
+    return std::to_string(p.x) + " " + std::to_string(p.y);
+}
+
+nlohmann::json SettingsIn(const fs::path& dir) {
+    std::string bytes = Read(dir / "GameSettings");
+    // The record layout: a serialisation header (record type 0), one string object (type 6), the end (11).
+    EXPECT_GT(bytes.size(), 20u);
+    EXPECT_EQ(bytes.front(), '\x00');
+    EXPECT_EQ(bytes[17], '\x06');
+    EXPECT_EQ(bytes.back(), '\x0b');
+    return nlohmann::json::parse(engine::serial::ReadStringRecord(bytes));
+}
+
+TEST(ToolsTest, AScriptDrivesThePauseMenuAndPlaysOnAndItsRecordingReplaysTheSame) {
+    TempDir dir;
+    Write(dir.path() / "pause.txt",
+          "# play starts well before 1 s\n"
+          "1.0 tap " +
+              At(kPause) +
+              "\n"
+              "2.0 tap " +
+              At(kMusic) +
+              "   # music off\n"
+              "2.3 tap " +
+              At(kVibration) +
+              "\n"
+              "2.6 tap " +
+              At(kContinue) +
+              "\n"
+              "\n"
+              "3.5 down 270 380\n"
+              "4.0 move 300 380\n"
+              "4.5 up\n");
+    auto played = dir.path() / "played", replayed = dir.path() / "replayed";
+    auto run =
+        Launch({"--headless", "--script", (dir.path() / "pause.txt").string(), "--frames", "330", "--seed",
+                "3", "--data-dir", played.string(), "--record", (dir.path() / "r.jsonl").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto settings = SettingsIn(played);
+    EXPECT_EQ(settings, (nlohmann::json{{"_isMusicOn", false}, {"_isSoundOn", true}, {"_isVibrOn", false}}))
+        << settings.dump();
+    float x = HeadX(run);
+    EXPECT_GT(x, 0.1f) << "the drag after the pause did not steer";
+
+    auto replay = Launch({"--replay", (dir.path() / "r.jsonl").string(), "--data-dir", replayed.string()});
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    EXPECT_EQ(Read(replayed / "GameSettings"), Read(played / "GameSettings"));
+    EXPECT_EQ(HeadX(replay), x);
+}
+
+TEST(ToolsTest, DraggingRightMovesTheHeadRightUpToTheEdge) {
+    TempDir dir;
+    struct Case {
+        int toX;
+        float min, max;
+    } cases[] = {{300, 0.1f, 0.5f}, {539, 1.f, 1.f}, {0, -1.f, -1.f}};
+    for (const auto& c : cases) {
+        auto script = dir.path() / "drag.txt";
+        Write(script, "1.0 down 270 380\n1.2 move " + std::to_string((270 + c.toX) / 2) + " 380\n1.4 move " +
+                          std::to_string(c.toX) + " 380\n2.0 up\n");
+        auto r = Launch({"--headless", "--script", script.string(), "--frames", "150", "--seed", "1"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        float x = HeadX(r);
+        EXPECT_GE(x, c.min) << "drag to " << c.toX;
+        EXPECT_LE(x, c.max) << "drag to " << c.toX;
+    }
+}
+
+TEST(ToolsTest, ARecordedAutoplayRunReplaysToTheSameLinesSavedFilesAndEvents) {
+    TempDir dir;
+    auto played = dir.path() / "played", replayed = dir.path() / "replayed";
+    fs::create_directories(played);
+    // Saved progress and settings from earlier launches: the recording keeps them for the replay.
+    Write(played / "prefs.json", R"({"CurrentLevel": 2, "session_count": 4})");
+    Write(played / "GameSettings", engine::serial::WriteStringRecord(
+                                       R"({"_isMusicOn": false, "_isSoundOn": true, "_isVibrOn": true})"));
+    auto record = dir.path() / "r.jsonl";
+    auto run = Launch({"--headless", "--autoplay", "--levels", "3", "--seed", "9", "--data-dir",
+                       played.string(), "--record", record.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto lines = LevelLines(run.out);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind("level 3:", 0), 0u) << lines[0];
+
+    auto replay = Launch({"--replay", record.string(), "--data-dir", replayed.string()});
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    EXPECT_EQ(LevelLines(replay.out), lines);
+    EXPECT_EQ(Read(replayed / "prefs.json"), Read(played / "prefs.json"));
+    EXPECT_NE(Read(played / "prefs.json").find("\"CurrentLevel\": 5"), std::string::npos);
+    EXPECT_EQ(Read(replayed / "GameSettings"), Read(played / "GameSettings"));
+    auto events = Events(played);
+    EXPECT_GE(events.size(), 8u);
+    EXPECT_EQ(Events(replayed), events);
+}
+
+TEST(ToolsTest, ReplaysOfOtherContentOrVersionsOrDamagedFilesAreRefused) {
+    TempDir dir;
+    auto record = dir.path() / "r.jsonl";
+    auto run = Launch({"--headless", "--autoplay", "--frames", "30", "--seed", "1", "--data-dir",
+                       (dir.path() / "played").string(), "--record", record.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string recording = Read(record);
+
+    auto tampered = dir.path() / "content";
+    fs::create_directories(tampered);
+    for (const auto& f : fs::directory_iterator(fs::path(CHOWLINE_SOURCE_DIR) / "content" / "data"))
+        fs::copy_file(f.path(), tampered / f.path().filename());
+    std::string levels = Read(tampered / "levels.json");
+    auto at = levels.find("\"_targetWeight\": 40");
+    ASSERT_NE(at, std::string::npos);
+    levels.replace(at, 19, "\"_targetWeight\": 45");
+    Write(tampered / "levels.json", levels);
+
+    std::string older = recording;
+    older.replace(older.find("\"version\":\"" CHOWLINE_VERSION "\""), 11 + sizeof(CHOWLINE_VERSION),
+                  "\"version\":\"0.0.1\"");
+    Write(dir.path() / "older.jsonl", older);
+    Write(dir.path() / "cut.jsonl", recording + "{\"dt\":0.01");
+    fs::create_directories(dir.path() / "used");
+    Write(dir.path() / "used" / "prefs.json", "{}");
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"--replay", record.string(), "--content", tampered.string()}, "was recorded with other content"},
+        {{"--replay", (dir.path() / "older.jsonl").string()}, "was recorded by chowline 0.0.1"},
+        {{"--replay", (dir.path() / "cut.jsonl").string()}, "cut.jsonl, line 33: not a JSON line"},
+        {{"--replay", record.string(), "--data-dir", (dir.path() / "used").string()}, "is not empty"},
+        {{"--replay", (dir.path() / "missing.jsonl").string()}, "missing.jsonl: cannot be read"},
+    };
+    for (const auto& c : cases) {
+        auto r = Launch(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args[1] << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_EQ(Read(dir.path() / "used" / "prefs.json"), "{}");  // nothing overwritten
+}
+
+TEST(ToolsTest, BadScriptsAndClashingToolOptionsGetOneLineAndExitCodeTwo) {
+    TempDir dir;
+    auto script = dir.path() / "s.txt";
+    Write(script, "1 down 10 10\n0.5 up\n");
+    Write(dir.path() / "off.txt", "1 tap 600 10\n");
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"--headless", "--script", script.string()},
+         "s.txt, line 2: the time 0.5 is earlier than the line before"},
+        {{"--headless", "--script", (dir.path() / "off.txt").string()},
+         "line 1: the position 600 10 is off the"},
+        {{"--headless", "--script", (dir.path() / "none.txt").string()}, "none.txt: cannot be read"},
+        {{"--headless", "--script", script.string(), "--autoplay"}, "--autoplay"},
+        {{"--replay", "r.jsonl", "--seed", "3"}, "--seed"},
+        {{"--headless", "--runs", "3"}, "--balance"},
+        {{"--balance"}, "--balance needs --out"},
+        {{"--balance", "--out", dir.path().string(), "--data-dir", dir.path().string()}, "--data-dir"},
+    };
+    for (const auto& c : cases) {
+        auto r = Launch(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args.back() << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+TEST(ToolsTest, TheBalanceReportWritesOneRowPerRunOfEveryLevel) {
+    TempDir dir;
+    // The authored content cut to its first two levels keeps the test quick.
+    auto content = dir.path() / "content";
+    fs::create_directories(content);
+    for (const auto& f : fs::directory_iterator(fs::path(CHOWLINE_SOURCE_DIR) / "content" / "data"))
+        fs::copy_file(f.path(), content / f.path().filename());
+    auto levels = nlohmann::json::parse(Read(content / "levels.json"));
+    levels.erase(levels.begin() + 2, levels.end());
+    Write(content / "levels.json", levels.dump());
+
+    auto out = dir.path() / "report";
+    auto r = Launch(
+        {"--balance", "--runs", "2", "--seed", "4", "--out", out.string(), "--content", content.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::istringstream csv(Read(out / "balance.csv"));
+    std::string line;
+    std::getline(csv, line);
+    EXPECT_EQ(line, "level,seed,seconds_to_target,good_bites,poisoned_bites,missed,bonus_score,finished");
+    std::vector<std::pair<int, int>> runs;
+    while (std::getline(csv, line)) {
+        std::vector<std::string> cells;
+        std::istringstream row(line);
+        for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+        ASSERT_EQ(cells.size(), 8u) << line;
+        runs.emplace_back(std::stoi(cells[0]), std::stoi(cells[1]));
+        EXPECT_EQ(cells[7], "1") << line;
+        EXPECT_GT(std::stof(cells[2]), 1.f) << line;
+        EXPECT_GT(std::stoi(cells[3]), 0) << line;  // good bites
+        EXPECT_GT(std::stoi(cells[6]), 0) << line;  // bonus score
+    }
+    EXPECT_EQ(runs, (std::vector<std::pair<int, int>>{{1, 4}, {1, 5}, {2, 4}, {2, 5}}));
+    EXPECT_NE(r.out.find("level runs done"), std::string::npos) << r.out;
+    if (r.err.find("matplotlib is missing") == std::string::npos) {
+        EXPECT_EQ(Read(out / "balance.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
+    }
+}
+
+}  // namespace
