@@ -24,6 +24,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     app.add_option("--fps", o.fps, "Frame rate of the window when the driver has no vsync")
         ->check(CLI::Range(1, 1000));
     app.add_option("--content", o.contentDir, "Folder of the content data files");
+    app.add_flag(
+        "--stats", o.stats,
+        "After each level, print the scene's object, routine and tween counts and the memory in use");
     auto* shot = app.add_option("--screenshot", o.screenshot, "Write a PNG of the window to this file");
     app.add_option("--at", o.screenshotAt, "Game time in seconds of the screenshot")->needs(shot)->check(CLI::NonNegativeNumber);
     try {
