@@ -138,6 +138,12 @@ void ExpectWholeEventLines(const fs::path& file) {
         }
 }
 
+// The authored content files, copied to `dir` to be damaged there.
+void CopyContent(const fs::path& dir) {
+    for (const auto& item : fs::directory_iterator(fs::path(CHOWLINE_SOURCE_DIR) / "content" / "data"))
+        if (item.is_regular_file()) fs::copy_file(item.path(), dir / item.path().filename());
+}
+
 // A loopback port nothing listens on.
 int ClosedPort() {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -203,6 +209,71 @@ TEST(ReliabilityTest, AReadOnlyOrMissingDataFolderPlaysSavesNothingAndSaysSoOnce
     ExpectSeededSettings(locked);
 }
 
+// --- damaged files ------------------------------------------------------------------------------
+
+TEST(ReliabilityTest, ADamagedSavedFileIsNamedOnceAndTheGamePlaysOn) {
+    struct Case {
+        const char* file;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"prefs.json", "{\"CurrentLevel\": 3", "is damaged (not JSON); using defaults"},
+        {"GameSettings", "garbage", "truncated serialisation header"},
+        {"device_id", "not-a-uuid\n", "is damaged; making a new id"},
+        {"analytics.json", "{\"server_url\": ", "ignoring the file"},
+        {"analytics_events.jsonl", "{\"event_type\":\"torn", "cut a damaged last record"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TempDir dir;
+        std::ofstream(dir.path() / c.file) << c.bytes;
+        auto r = e2e::RunChild(Launch(Game(dir.path(), 1)));
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        auto levels = LevelLines(r.out);
+        ASSERT_EQ(levels.size(), 1u) << r.out;
+        EXPECT_EQ(levels[0].rfind("level 1:", 0), 0u) << levels[0];
+        auto errors = ErrorLines(r.err);
+        ASSERT_EQ(errors.size(), 1u) << r.err;
+        EXPECT_NE(errors[0].find((dir.path() / c.file).string()), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.says), std::string::npos) << errors[0];
+        // What the game writes replaces the damage; the rest is left for the player to see.
+        EXPECT_EQ(SavedProgress(dir.path()), 1);
+        std::string id = engine::ReadFile(dir.path() / "device_id").value_or("");
+        EXPECT_TRUE(std::regex_match(
+            id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\n")))
+            << id;
+        ExpectWholeEventLines(dir.path() / engine::AnalyticsClient::LocalFileName);
+        EXPECT_TRUE(engine::ReadFile(dir.path() / engine::AnalyticsClient::LocalFileName)
+                        .value_or("")
+                        .ends_with("}\n"));
+    }
+}
+
+TEST(ReliabilityTest, DamagedContentStopsTheStartWithOneLineNamingFileAndField) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {"levels.json", "[{}, {\"_targetWeight\": \"x\"}]", "level 1: field \"_targetWeight\""},
+        {"levels.json", "", "not valid JSON"},
+        {"food.json", "[1]", "the top level must be a JSON object"},
+        {"scene.json", "{\"camera\": {}}", "field \"camera.menu\": is missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.text);
+        TempDir content, data;
+        CopyContent(content.path());
+        std::ofstream(content.path() / c.file, std::ios::trunc) << c.text;
+        auto r = e2e::RunChild(Launch(Game(data.path(), 1, {"--content", content.path().string()})));
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find((content.path() / c.file).string()), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_TRUE(LevelLines(r.out).empty());
+    }
+}
+
 // --- the disk is full ----------------------------------------------------------------------------
 
 TEST(ReliabilityTest, AFullDiskKeepsTheOldSettingsAndProgressAndIsReportedOnce) {
@@ -257,17 +328,37 @@ TEST(ReliabilityTest, AFullDiskKeepsTheOldSettingsAndProgressAndIsReportedOnce) 
 
 // --- killed during a level -----------------------------------------------------------------------
 
+// How long a clean one-level run of a fresh game takes on this machine and build (sanitizers and
+// debug builds are several times slower): kill moments are drawn as shares of it.
+std::chrono::milliseconds OneLevelRun() {
+    static const auto measured = [] {
+        TempDir scratch;
+        auto start = std::chrono::steady_clock::now();
+        auto r = e2e::RunChild(Launch(Game(scratch.path(), 1)));
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                     start);
+    }();
+    return measured;
+}
+
+// A kill moment between `from` and `to` times a one-level run.
+std::chrono::milliseconds KillMoment(std::mt19937& rng, double from, double to) {
+    double share = std::uniform_real_distribution<double>(from, to)(rng);
+    return std::chrono::milliseconds(static_cast<long>(share * static_cast<double>(OneLevelRun().count())) +
+                                     1);
+}
+
 TEST(ReliabilityTest, KilledDuringLevelsTheSavedProgressAndSettingsAreTheLastCompleteOnes) {
     TempDir dir;
     Seed(dir.path());
     ASSERT_TRUE(engine::WriteFileAtomic(dir.path() / "prefs.json", "{}\n"));  // from the first level
     std::mt19937 rng(std::random_device{}());
-    std::uniform_int_distribution<int> delayMs(20, 500);
     int progress = 0, killed = 0, saves = 0;
     for (int i = 0; i < 30; ++i) {
         e2e::ChildOptions o;
         o.argv = Game(dir.path(), 3);
-        o.killAfter = std::chrono::milliseconds(delayMs(rng));
+        o.killAfter = KillMoment(rng, 0.05, 1.5);  // about 20 to 500 ms in a debug build
         auto r = e2e::RunChild(o);
         SCOPED_TRACE("run " + std::to_string(i) + ", killed after " + std::to_string(o.killAfter->count()) +
                      " ms");
@@ -351,14 +442,16 @@ TEST(ReliabilityTest, KilledWhileUploadingEveryLoggedEventReachesTheServerAndNoO
     const std::vector<std::string> env{"CHOWLINE_ANALYTICS_URL=" + server.Url(),
                                        std::string("CHOWLINE_ANALYTICS_KEY=") + Key};
     std::mt19937 rng(std::random_device{}());
-    std::uniform_int_distribution<int> shortDelay(10, 80), longDelay(80, 400), pick(0, 4);
+    std::uniform_int_distribution<int> pick(0, 4);
     std::map<std::string, nlohmann::json> logged;
     int killed = 0;
     for (int i = 0; i < 50; ++i) {
         e2e::ChildOptions o;
         o.argv = Game(dir.path(), 1);
         o.env = env;
-        o.killAfter = std::chrono::milliseconds(pick(rng) == 0 ? longDelay(rng) : shortDelay(rng));
+        // Mostly a few tens of milliseconds in (about 10 to 80 in a debug build: the start, its
+        // first events and the upload of what earlier runs queued), now and then later in the level.
+        o.killAfter = pick(rng) == 0 ? KillMoment(rng, 0.25, 1.2) : KillMoment(rng, 0.03, 0.25);
         auto r = e2e::RunChild(o);
         ASSERT_TRUE(r.killed || r.exitCode == 0) << r.err;
         killed += r.killed;
@@ -505,8 +598,7 @@ TEST(SecurityTest, OnlyWebAndMailLinksAreOpened) {
     // A content file with such a link is refused at start: one line naming file, field and value.
     for (const char* bad : {"javascript:alert(1)", "file:///etc/passwd", "intent://x#Intent;end"}) {
         TempDir content;
-        for (const auto& item : fs::directory_iterator(fs::path(CHOWLINE_SOURCE_DIR) / "content" / "data"))
-            fs::copy_file(item.path(), content.path() / item.path().filename());
+        CopyContent(content.path());
         auto scene = nlohmann::json::parse(*engine::ReadFile(content.path() / "scene.json"));
         scene["links"]["termsOfUse"] = bad;
         std::ofstream(content.path() / "scene.json", std::ios::trunc) << scene.dump(2);
