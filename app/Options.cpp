@@ -26,6 +26,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     app.add_option("--content", o.contentDir, "Folder of the content data files");
     app.add_option("--step", o.step, "Window: every frame lasts this many seconds of game time (fast, exact runs)")
         ->check(CLI::Range(0.0, 0.1));
+    app.add_flag(
+        "--stats", o.stats,
+        "After each level, print the scene's object, routine and tween counts and the memory in use");
     auto* shot = app.add_option("--screenshot", o.screenshot, "Write a PNG of the window to this file");
     app.add_option("--at", o.screenshotAt, "Game time in seconds of the screenshot")->needs(shot)->check(CLI::NonNegativeNumber);
     auto* script =

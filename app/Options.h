@@ -28,6 +28,7 @@ struct Options {
     bool balance = false;
     int runs = 10;
     std::string out;
+    bool stats = false;
 };
 
 // Parses argv. Returns nullopt with `exitCode` set when the program should stop now (help,

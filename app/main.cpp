@@ -1,4 +1,7 @@
 // The chowline executable: parses the command line, picks a backend and runs the game.
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -9,10 +12,12 @@
 #include "content/GameRunner.h"
 #include "content/tools/Balance.h"
 #include "content/tools/ToolRuns.h"
+#include "engine/core/Engine.h"
 #include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Devices.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/tween/TweenManager.h"
 #if CHOWLINE_HAS_WINDOW
 #include "engine/core/Engine.h"
 #include "engine/platform/sdl/SdlPlatform.h"
@@ -34,6 +39,22 @@ std::filesystem::path PrepareDataDir(const chowline::app::Options& o) {
     if (!engine::EnsureDirectory(dir, &error))
         engine::Log::Error("The data folder cannot be used ({}); nothing will be saved", error);
     return dir;
+}
+
+// What a long run must keep flat: the live scene objects, routines and tweens, and the resident memory.
+std::string StatsLine(int level) {
+    engine::Engine& engine = engine::Engine::Get();
+    long rssKb = -1;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        long pages = 0, resident = 0;
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) == 2)
+            rssKb = resident * (::sysconf(_SC_PAGESIZE) / 1024);
+        std::fclose(f);
+    }
+    return "stats level " + std::to_string(level) + ": objects " +
+           std::to_string(engine.scene().ObjectCount()) + ", routines " +
+           std::to_string(engine.routines().Count()) + ", tweens " +
+           std::to_string(engine.tweens().ActiveCount()) + ", rss " + std::to_string(rssKb) + " kB";
 }
 
 void PrintLevel(const chowline::content::LevelStats& s) {
@@ -61,7 +82,10 @@ chowline::content::RunOptions BaseRun(const chowline::app::Options& o) {
     run.levels = o.levels;
     run.frames = o.frames;
     run.contentDir = o.contentDir;
-    run.onLevel = PrintLevel;
+    run.onLevel = [stats = o.stats](const chowline::content::LevelStats& s) {
+        PrintLevel(s);
+        if (stats) std::cout << StatsLine(s.level) << std::endl;
+    };
     return run;
 }
 

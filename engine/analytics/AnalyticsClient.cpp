@@ -95,7 +95,8 @@ std::string AnalyticsClient::State::Record(const std::string& type, const json& 
             wake.notify_all();
     } else if (!localFile.Append(record.json)) {
         if (!localWriteFailed)
-            Log::Error("Analytics: cannot write to {}; events are being lost", localPath.string());
+            ReportSaveFailure(dataFolder,
+                              "Analytics: cannot write to " + localPath.string() + "; events are being lost");
         localWriteFailed = true;
     } else {
         localWriteFailed = false;
@@ -171,7 +172,7 @@ bool AnalyticsClient::Init(const std::string& projectKey) {
         return false;
     }
     if (!EnsureDirectory(s.dataFolder, &error)) {
-        Log::Error("Analytics: {}; the client stays off", error);
+        ReportSaveFailure(s.dataFolder, "Analytics: " + error + "; the client stays off");
         return false;
     }
     if (s.deviceId.empty()) s.deviceId = LoadOrCreateDeviceId(s.dataFolder);
@@ -202,7 +203,7 @@ bool AnalyticsClient::Init(const std::string& projectKey) {
     } else {
         std::size_t cut = 0;
         if (!s.localFile.Open(s.localPath, /*createNew=*/false, &error, &cut)) {
-            Log::Error("Analytics: {}; the client stays off", error);
+            ReportSaveFailure(s.dataFolder, "Analytics: " + error + "; the client stays off");
             return false;
         }
         if (cut > 0)

@@ -1,14 +1,21 @@
 #include "engine/core/FileIO.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <limits>
+#include <mutex>
 #include <random>
+#include <set>
 #include <sstream>
+#include <vector>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -77,13 +84,85 @@ bool EnsureDirectory(const std::filesystem::path& dir, std::string* error) {
         if (error) *error = dir.string() + " exists and is not a folder";
         return false;
     }
-    std::filesystem::create_directories(dir, ec);
-    if (ec) {
-        if (error) *error = "cannot create " + dir.string() + ": " + ec.message();
+    // Make each missing folder from the top down with mode 0700 (create_directories would leave
+    // the parents it makes open to the umask).
+    std::vector<std::filesystem::path> missing;
+    auto p = dir.lexically_normal();
+    if (!p.has_filename()) p = p.parent_path();  // "a/b/" names "a/b"
+    while (!p.empty() && !std::filesystem::exists(p, ec)) {
+        missing.push_back(p);
+        if (p.parent_path() == p) break;
+        p = p.parent_path();
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST) {
+            if (error) *error = "cannot create " + dir.string() + ": " + std::strerror(errno);
+            return false;
+        }
+        ::chmod(it->c_str(), 0700);  // a umask may have taken the owner's own rights away
+    }
+    if (!std::filesystem::is_directory(dir, ec)) {
+        if (error) *error = dir.string() + " exists and is not a folder";
         return false;
     }
-    ::chmod(dir.c_str(), 0700);
     return true;
+}
+
+bool ReportSaveFailure(const std::filesystem::path& folder, const std::string& what) {
+    struct Reported {
+        std::mutex mutex;
+        std::set<std::string> folders;
+    };
+    // Never destroyed: the analytics sender may report while statics are torn down at exit.
+    static auto* reported = new Reported;
+    auto key = folder.lexically_normal();
+    if (!key.has_filename()) key = key.parent_path();  // "a/b/" names "a/b"
+    {
+        std::lock_guard lock(reported->mutex);
+        if (!reported->folders.insert(key.string()).second) return false;
+    }
+    Log::Error(
+        "{}. The game goes on, but what it saves in {} may be lost; further save failures there are "
+        "not reported",
+        what, key.string());
+    return true;
+}
+
+namespace {
+// The pid in "<name>.tmp<pid>-<n>", or 0 when the name is not such a temporary file.
+pid_t TempFileOwner(const std::string& name) {
+    auto at = name.rfind(".tmp");
+    if (at == std::string::npos || at == 0) return 0;
+    const char* p = name.c_str() + at + 4;
+    const char* end = name.c_str() + name.size();
+    auto digits = [&](const char*& q) {
+        const char* start = q;
+        while (q < end && *q >= '0' && *q <= '9') ++q;
+        return q > start;
+    };
+    const char* pidStart = p;
+    if (!digits(p) || p == end || *p != '-') return 0;
+    const char* pidEnd = p++;
+    if (!digits(p) || p != end) return 0;
+    long long pid = 0;
+    for (const char* q = pidStart; q < pidEnd && pid <= std::numeric_limits<pid_t>::max(); ++q)
+        pid = pid * 10 + (*q - '0');
+    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(pid) : 0;
+}
+}  // namespace
+
+std::size_t RemoveStaleTempFiles(const std::filesystem::path& dir) {
+    std::size_t removed = 0;
+    std::error_code ec;
+    for (const auto& item : std::filesystem::directory_iterator(dir, ec)) {
+        pid_t owner = TempFileOwner(item.path().filename().string());
+        if (owner == 0 || owner == ::getpid()) continue;
+        // A process that still runs (or that we may not signal) may be writing it right now.
+        if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        std::error_code rec;
+        if (item.is_regular_file(rec) && std::filesystem::remove(item.path(), rec)) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace engine

@@ -71,10 +71,9 @@ void Prefs::Save() {
     nlohmann::json j = nlohmann::json::object();
     for (const auto& [k, v] : _values) j[k] = v;
     std::string error;
-    if (!WriteFileAtomic(_file, j.dump(2) + "\n", &error)) {
-        if (!_writeFailedReported) Log::Error("Preferences not saved: {}", error);
-        _writeFailedReported = true;
-    }
+    // The old file stays whole; a storage that keeps failing is reported once, not per change.
+    if (!WriteFileAtomic(_file, j.dump(2) + "\n", &error))
+        ReportSaveFailure(_file.parent_path(), "Preferences not saved: " + error);
 }
 
 }  // namespace engine

@@ -28,7 +28,6 @@ private:
     void Save();
     std::filesystem::path _file;
     std::map<std::string, std::int32_t> _values;
-    bool _writeFailedReported = false;
 };
 
 }  // namespace engine

@@ -55,7 +55,9 @@ std::string LoadOrCreateDeviceId(const std::filesystem::path& dataDir) {
             id += digits[hex(rd)];
         }
     }
-    WriteFileAtomic(file, id + "\n");
+    std::string error;
+    if (!WriteFileAtomic(file, id + "\n", &error))
+        ReportSaveFailure(dataDir, "Device id not saved (a new one is made next launch): " + error);
     return id;
 }
 

@@ -67,7 +67,9 @@ bool GameSettings::Save() const {
     json[VibrKey] = _isVibrOn;
     std::string error;
     if (!engine::WriteFileAtomic(_filePath, engine::serial::WriteStringRecord(json.dump(4)), &error)) {
-        engine::Log::Error("Cannot save settings file {}: {}", _filePath, error);
+        // Logged once per data folder: a full or read-only storage would otherwise say so per save.
+        engine::ReportSaveFailure(std::filesystem::path(_filePath).parent_path(),
+                                  "Cannot save settings file " + _filePath + ": " + error);
         return false;
     }
     return true;

@@ -44,6 +44,14 @@ bool HeadlessPlatform::OpenUrl(const std::string& url) {
     return true;
 }
 
+void HeadlessPlatform::PlaySound(SoundId id) {
+    // Past twice the cap, the older half goes: the record stays bounded at a cost of one move per
+    // MaxRecordedSounds sounds.
+    if (_sounds.size() >= 2 * MaxRecordedSounds)
+        _sounds.erase(_sounds.begin(), _sounds.end() - static_cast<std::ptrdiff_t>(MaxRecordedSounds));
+    _sounds.push_back(id);
+}
+
 std::string HeadlessPlatform::DeviceId() {
     if (_deviceId.empty())
         _deviceId = _dataDir.empty() ? std::string("00000000-0000-4000-8000-000000000000")

@@ -40,7 +40,7 @@ public:
     std::string DeviceId() override;
     std::filesystem::path DataDir() const override { return _dataDir; }
     const WallClock& Wall() const override { return _wall; }
-    void PlaySound(SoundId id) override { _sounds.push_back(id); }
+    void PlaySound(SoundId id) override;
     void SetMusic(bool playing) override { _musicPlaying = playing; }
     void Vibrate() override { ++_vibrations; }
 
@@ -65,7 +65,10 @@ public:
     void RequestQuit() { _quit = true; }
 
     const std::vector<std::string>& OpenedUrls() const { return _opened; }
+    // The sounds played, oldest first: the most recent MaxRecordedSounds at least, so that a long
+    // headless run does not grow by every sound it plays.
     const std::vector<SoundId>& Sounds() const { return _sounds; }
+    static constexpr std::size_t MaxRecordedSounds = 4096;
     bool MusicPlaying() const { return _musicPlaying; }
     int Vibrations() const { return _vibrations; }
 

@@ -1,0 +1,36 @@
+#pragma once
+// Runs the executable the way a player's device can treat it: with a file-size limit (a full disk),
+// as another user (a folder it may not write), with a umask, or killed with SIGKILL after a delay.
+// No shell is involved: fork, then execve of the program itself.
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct ChildOptions {
+    std::vector<std::string> argv;
+    std::vector<std::string> env;  // added to this process's environment
+    // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored, so a write past it fails with EFBIG (a full disk:
+    // 0 fails every write, a small limit cuts a write short).
+    std::optional<unsigned long> fileSizeLimit;
+    std::optional<uid_t> user;    // run as this user and its group (only when this process is root)
+    std::optional<mode_t> umask;  // the child's umask
+    std::optional<std::chrono::milliseconds> killAfter;  // SIGKILL once this has passed
+};
+
+struct ChildResult {
+    int exitCode = -1;    // -1 unless it exited normally
+    bool killed = false;  // ended by our SIGKILL
+    std::string out, err;
+};
+
+ChildResult RunChild(const ChildOptions& options);
+
+// A user a root test can run the game as, so that folder modes apply to it (root ignores them).
+constexpr uid_t NobodyUid = 65534;
+
+}  // namespace e2e
