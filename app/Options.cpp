@@ -26,6 +26,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     app.add_option("--content", o.contentDir, "Folder of the content data files");
     auto* shot = app.add_option("--screenshot", o.screenshot, "Write a PNG of the window to this file");
     app.add_option("--at", o.screenshotAt, "Game time in seconds of the screenshot")->needs(shot)->check(CLI::NonNegativeNumber);
+    app.add_option("--frame-times", o.frameTimes,
+                   "Write how long each frame took, in milliseconds, one a line, to this file");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -19,6 +19,7 @@ struct Options {
     std::string contentDir;
     std::string screenshot;
     float screenshotAt = -1.f;
+    std::string frameTimes;
 };
 
 // Parses argv. Returns nullopt with `exitCode` set when the program should stop now (help,
