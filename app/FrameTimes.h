@@ -1,8 +1,8 @@
 #pragma once
 // Records how long each frame took on the real (steady) clock, from the end of one frame to the
-// end of the next (the first from Start), and writes them to a file when done: one number of milliseconds a
-// line. For profiling a run (`--frame-times`); the storage is reserved up front so recording does not touch
-// the heap during play.
+// end of the next (the first from Start), and writes them to a file when done: one number of
+// milliseconds a line. For profiling a run (`--frame-times`); the storage is reserved up front so
+// recording does not touch the heap during play.
 #include <chrono>
 #include <filesystem>
 #include <vector>
