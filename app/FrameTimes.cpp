@@ -1,33 +1,36 @@
 #include "FrameTimes.h"
 
-#include <fmt/format.h>
-
 #include <cstdio>
-#include <string>
+
+#include "engine/core/Log.h"
 
 namespace chowline::app {
 
-FrameTimes::FrameTimes(std::filesystem::path file, size_t reserve)
-    : _file(std::move(file)), _last(Clock::now()) {
-    _millis.reserve(reserve);
+FrameTimes::FrameTimes(std::filesystem::path file, content::RunOptions& run) : _file(std::move(file)) {
+    if (_file.empty()) return;
+    _millis.reserve(60 * 60 * 60);  // an hour at 60 frames per second before the list grows
+    auto previous = std::move(run.afterFrame);
+    run.afterFrame = [this, previous = std::move(previous)] {
+        if (previous) previous();
+        Mark();
+    };
 }
 
 void FrameTimes::Mark() {
     const Clock::time_point now = Clock::now();
-    _millis.push_back(std::chrono::duration<float, std::milli>(now - _last).count());
+    if (_last != Clock::time_point{})
+        _millis.push_back(std::chrono::duration<float, std::milli>(now - _last).count());
     _last = now;
 }
 
-bool FrameTimes::Write(std::string* error) const {
+FrameTimes::~FrameTimes() {
+    if (_file.empty()) return;
     std::FILE* f = std::fopen(_file.c_str(), "w");
-    if (!f) {
-        if (error) *error = fmt::format("cannot write {}", _file.string());
-        return false;
-    }
-    for (float ms : _millis) std::fprintf(f, "%.3f\n", static_cast<double>(ms));
-    const bool ok = std::fclose(f) == 0;
-    if (!ok && error) *error = fmt::format("cannot finish writing {}", _file.string());
-    return ok;
+    bool ok = f != nullptr;
+    for (size_t i = 0; ok && i < _millis.size(); ++i)
+        ok = std::fprintf(f, "%.3f\n", static_cast<double>(_millis[i])) > 0;
+    if (f && std::fclose(f) != 0) ok = false;
+    if (!ok) engine::Log::Error("Frame times: cannot write {}", _file.string());
 }
 
 }  // namespace chowline::app

@@ -1,30 +1,36 @@
 #pragma once
-// Records how long each frame took on the real (steady) clock, from the end of one frame to the
-// end of the next (the first from Start), and writes them to a file when done: one number of
-// milliseconds a line. For profiling a run (`--frame-times`); the storage is reserved up front so
-// recording does not touch the heap during play.
+// --frame-times FILE: how long each frame took on the real (steady) clock, from the end of one
+// frame to the end of the next, written to FILE when the run is over, one number of milliseconds
+// a line (so N frames give N - 1 lines). Storage is reserved up front so that recording does not
+// touch the heap during play.
+//
+//   auto run = ...;                                  // the run's options
+//   chowline::app::FrameTimes times(o.frameTimes, run);  // nothing when the name is empty
+//   chowline::content::RunGame(platform, run);
+//   // the file is written when `times` goes
 #include <chrono>
 #include <filesystem>
 #include <vector>
+
+#include "content/GameRunner.h"
 
 namespace chowline::app {
 
 class FrameTimes {
 public:
-    // Room for about an hour at 60 frames per second before the list has to grow.
-    explicit FrameTimes(std::filesystem::path file, size_t reserve = 60 * 60 * 60);
-    // Called just before the first frame: the first duration is counted from here.
-    void Start() { _last = Clock::now(); }
-    // Called after every frame.
+    // With a file name, hooks itself after every frame of `run` (which must not outlive it).
+    FrameTimes(std::filesystem::path file, content::RunOptions& run);
+    // Writes the file; an error line names it when it cannot be written.
+    ~FrameTimes();
+    FrameTimes(const FrameTimes&) = delete;
+    FrameTimes& operator=(const FrameTimes&) = delete;
+
     void Mark();
-    // Writes the file; false (with `error` set) when it cannot be written.
-    bool Write(std::string* error) const;
-    size_t Count() const { return _millis.size(); }
 
 private:
     using Clock = std::chrono::steady_clock;
     std::filesystem::path _file;
-    Clock::time_point _last;
+    Clock::time_point _last{};
     std::vector<float> _millis;
 };
 

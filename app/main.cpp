@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <optional>
 
 #include "FrameTimes.h"
 #include "Options.h"
@@ -42,15 +41,8 @@ int RunHeadless(const chowline::app::Options& o) {
     run.frames = o.frames;
     run.contentDir = o.contentDir;
     run.onLevel = [](const chowline::content::LevelStats& s) { std::cout << s.Line() << std::endl; };
-    std::optional<chowline::app::FrameTimes> times;
-    if (!o.frameTimes.empty()) {
-        times.emplace(o.frameTimes);
-        run.onBuilt = [&times](chowline::content::GameContent&) { times->Start(); };
-        run.afterFrame = [&times] { times->Mark(); };
-    }
+    chowline::app::FrameTimes frameTimes(o.frameTimes, run);
     auto result = chowline::content::RunGame(platform, run);
-    std::string error;
-    if (times && !times->Write(&error)) engine::Log::Error("Frame times: {}", error);
     engine::Log::Info("Played {} frames, {:.2f} s of game time, {} levels", result.frames, result.gameSeconds,
                       result.levels.size());
     return 0;

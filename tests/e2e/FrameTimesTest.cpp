@@ -1,4 +1,4 @@
-// The profiling option: --frame-times writes one non-negative duration per frame played, and a
+// The profiling option: --frame-times writes one non-negative duration per frame after the first, and a
 // file that cannot be written is reported without failing the run.
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ TEST(FrameTimesTest, OneDurationPerFrameAndAnUnwritableFileIsReported) {
     std::ifstream in(file);
     std::vector<double> millis;
     for (std::string line; std::getline(in, line);) millis.push_back(std::stod(line));
-    ASSERT_EQ(millis.size(), 120u);
+    ASSERT_EQ(millis.size(), 119u);  // between consecutive frame ends
     for (double ms : millis) EXPECT_GE(ms, 0.0);
 
     const std::string blocked = (dir.path() / "no-such-folder" / "frames.txt").string();
