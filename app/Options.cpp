@@ -48,6 +48,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     replay->excludes(script)->excludes(record);
     for (const char* other : {"--data-dir", "--levels", "--frames"}) balance->excludes(other);
     balance->excludes(script)->excludes(record)->excludes(replay);
+    app.add_option("--frame-times", o.frameTimes,
+                   "Write how long each frame took, in milliseconds, one a line, to this file");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -29,6 +29,7 @@ struct Options {
     int runs = 10;
     std::string out;
     bool stats = false;
+    std::string frameTimes;
 };
 
 // Parses argv. Returns nullopt with `exitCode` set when the program should stop now (help,

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 
+#include "FrameTimes.h"
 #include "Options.h"
 #include "content/ContentData.h"
 #include "content/GameRunner.h"
@@ -95,6 +96,7 @@ int RunHeadless(const chowline::app::Options& o) {
     engine::HeadlessPlatform platform(dir);
     platform.SetDevice(*engine::FindDevice(o.device));
     auto run = BaseRun(o);
+    chowline::app::FrameTimes frameTimes(o.frameTimes, run);
     auto result = chowline::tools::PlayWithTools(platform, run, tools);
     LogPlayed(result);
     return 0;
@@ -133,6 +135,7 @@ int RunWindow(const chowline::app::Options& o) {
     };
     // A screenshot run without other limits ends once the picture is taken.
     if (!o.screenshot.empty() && o.levels < 0 && o.frames < 0) run.shouldStop = [&] { return shotDone; };
+    chowline::app::FrameTimes frameTimes(o.frameTimes, run);
     auto result = chowline::tools::PlayWithTools(platform, run, tools);
     renderer.reset();
     LogPlayed(result);

@@ -35,13 +35,20 @@ void AutoPlayer::Install() {
         [this](engine::PointerState& pointer, std::vector<engine::Key>&) { Decide(pointer); });
 }
 
-float AutoPlayer::TargetX() const {
-    const HeadView& head = _content.head();
+void AutoPlayer::Resolve() {
+    if (!_game) _game = &_content.game();
+    if (!_head) _head = _content.head();
+    if (!_screen) _screen = _content.gameScreen();
+}
+
+float AutoPlayer::TargetX() {
+    const HeadView& head = *_head;
     float mouthZ = head.transform().position().z - 0.6f;
     const FoodItem* good = nullptr;
     const FoodItem* poison = nullptr;
     float goodZ = std::numeric_limits<float>::max(), poisonZ = std::numeric_limits<float>::max();
-    for (FoodItem* item : _content.game().Spawner().Items()) {
+    _game->Spawner().CopyItems(_items);
+    for (FoodItem* item : _items) {
         glm::vec3 p = item->transform().position();
         if (p.z < mouthZ - 0.6f || p.y < -0.8f) continue;  // already past the mouth
         bool poisoned = dynamic_cast<PoisonedFood*>(item) != nullptr;
@@ -67,7 +74,8 @@ float AutoPlayer::TargetX() const {
 void AutoPlayer::Decide(engine::PointerState& pointer) {
     float now = _engine.clock().time() + _engine.platform().FrameDelta();  // the time of the coming frame
     glm::vec2 screen = glm::vec2(_engine.platform().ScreenSize());
-    GameState& screenState = _content.gameScreen();
+    Resolve();
+    GameState& screenState = *_screen;
     GameLoopState* current = screenState.States().Current();
     bool playing = dynamic_cast<PlayState*>(current) && screenState.gameObject().activeInHierarchy();
     bool tapping = dynamic_cast<MultiplierState*>(current) != nullptr;
@@ -105,7 +113,7 @@ void AutoPlayer::Decide(engine::PointerState& pointer) {
         engine::Ray ray = camera->ScreenPointToRay(pointer.position);
         float enter = 0.f;
         _pressWorld = engine::Plane({0, 0, 1}, 0.f).Raycast(ray, enter) ? ray.GetPoint(enter) : glm::vec3(0.f);
-        _headXAtPress = _content.head().transform().position().x;
+        _headXAtPress = _head->transform().position().x;
     }
     pointer.held = true;
     glm::vec3 want = _pressWorld + glm::vec3(TargetX() - _headXAtPress, 0.f, 0.f);

@@ -4,11 +4,21 @@
 // food (it projects the food through the camera), and in the bonus phase it taps fast.
 #include <glm/glm.hpp>
 
+#include <vector>
+
+#include "engine/core/Ref.h"
 #include "engine/platform/Platform.h"
 
 namespace engine {
 class Engine;
 }
+
+namespace chowline {
+class FoodItem;
+class Game;
+class GameState;
+class HeadView;
+}  // namespace chowline
 
 namespace chowline::content {
 
@@ -28,10 +38,17 @@ public:
 
 private:
     // Where the head should go: under the next good item, away from the next poisoned one.
-    float TargetX() const;
+    float TargetX();
+    // The parts it reads every frame, looked up once (container and scene look-ups are slow, and
+    // the container's allocate) and again only if the screen or the head has gone.
+    void Resolve();
 
     engine::Engine& _engine;
     GameContent& _content;
+    Game* _game = nullptr;
+    engine::Ref<HeadView> _head;
+    engine::Ref<GameState> _screen;
+    std::vector<FoodItem*> _items;  // the spawner's list this frame, kept to reuse its storage
     bool _holding = false;
     glm::vec3 _pressWorld{0.f};
     float _headXAtPress = 0.f;

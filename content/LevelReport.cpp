@@ -38,6 +38,7 @@ bool BiteCounter::WasEaten(const FoodItem* item) const {
 
 void LevelReport::Setup(GameContent& content, std::function<void(const LevelStats&)> onLevel) {
     _content = &content;
+    _game = &content.game();
     _onLevel = std::move(onLevel);
     HeadView& head = content.head();
     auto self = engine::Ref<LevelReport>(this);
@@ -49,12 +50,13 @@ void LevelReport::Setup(GameContent& content, std::function<void(const LevelStat
     });
     MouthCollider* mouth = head.collider().Get();
     if (mouth) _bites = mouth->gameObject().AddComponent<BiteCounter>();
-    _lastFakeLevel = content.game().FakeLevel();
+    _lastFakeLevel = _game->FakeLevel();
 }
 
 void LevelReport::Track() {
     // Items that left the spawner's list without being eaten or released fell out of the world.
-    const auto& items = _content->game().Spawner().Items();
+    _game->Spawner().CopyItems(_items);
+    const auto& items = _items;
     for (auto& ref : _live) {
         FoodItem* item = ref.Get();
         bool listed = item && std::find(items.begin(), items.end(), item) != items.end();
@@ -75,7 +77,7 @@ void LevelReport::Track() {
 void LevelReport::Update() {
     if (!_content) return;
     Track();
-    Game& game = _content->game();
+    Game& game = *_game;
     if (game.FakeLevel() == _lastFakeLevel) return;
     float now = engine::Time::time();
     LevelStats s;

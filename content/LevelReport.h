@@ -11,7 +11,8 @@
 
 namespace chowline {
 class FoodItem;
-}
+class Game;
+}  // namespace chowline
 
 namespace chowline::content {
 
@@ -53,6 +54,7 @@ private:
     void Track();
 
     GameContent* _content = nullptr;
+    Game* _game = nullptr;  // resolved once: a container look-up allocates, and this runs every frame
     engine::Ref<BiteCounter> _bites;
     std::function<void(const LevelStats&)> _onLevel;
     int _lastFakeLevel = 0;
@@ -63,6 +65,7 @@ private:
     int _completed = 0;
     std::vector<engine::Ref<FoodItem>> _live;
     std::vector<engine::Ref<FoodItem>> _seen;
+    std::vector<FoodItem*> _items;  // the spawner's list this frame, kept to reuse its storage
     std::vector<LevelStats> _levels;
 };
 

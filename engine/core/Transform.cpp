@@ -78,12 +78,20 @@ glm::vec3 Transform::lossyScale() const {
     return _localScale;
 }
 
+// Both apply the affine map that localToWorldMatrix stands for one level at a time (scale, rotate,
+// translate, then the parent's), without building and multiplying 4x4 matrices: food positions are
+// read and written many times a frame.
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.f));
+    glm::vec3 p = local;
+    for (const Transform* t = this; t; t = t->parent())
+        p = t->_localPosition + t->_localRotation * (t->_localScale * p);
+    return p;
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 1.f));
+    const Transform* p = parent();
+    const glm::vec3 inParent = p ? p->InverseTransformPoint(world) : world;
+    return (glm::conjugate(_localRotation) * (inParent - _localPosition)) / _localScale;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {

@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -20,6 +21,14 @@ bool Physics::Pair::operator<(const Pair& o) const {
     return less(hi, ohi);
 }
 
+Collider* Physics::AsCollider(Component& component) {
+    const std::type_info* type = &typeid(component);
+    const auto key = reinterpret_cast<std::uintptr_t>(type);
+    KnownType& slot = _knownTypes[((key >> 4) * 0x9E3779B97F4A7C15ull >> 56) % _knownTypes.size()];
+    if (slot.type != type) slot = {type, dynamic_cast<Collider*>(&component) != nullptr};
+    return slot.collider ? static_cast<Collider*>(&component) : nullptr;
+}
+
 void Physics::Gather(Scene& scene) {
     _entries.clear();
     _triggers.clear();
@@ -27,7 +36,7 @@ void Physics::Gather(Scene& scene) {
         root->Visit(false, [&](const GameObject& go) {
             if (go.IsDestroyPending()) return true;
             for (const auto& c : go.components()) {
-                auto* collider = dynamic_cast<Collider*>(c.get());
+                Collider* collider = AsCollider(*c);
                 if (!collider || !collider->enabled()) continue;
                 if (collider->isTrigger()) _triggers.push_back(_entries.size());
                 _entries.push_back({collider, collider->GetWorldShape(), collider->isTrigger()});

@@ -125,9 +125,14 @@ void ItemSpawn::ReleaseSpawn() {
 
 std::vector<FoodItem*> ItemSpawn::Items() const {
     std::vector<FoodItem*> items;
-    for (const Entry& e : _items)
-        if (FoodItem* item = e.item.Get()) items.push_back(item);
+    CopyItems(items);
     return items;
+}
+
+void ItemSpawn::CopyItems(std::vector<FoodItem*>& out) const {
+    out.clear();
+    for (const Entry& e : _items)
+        if (FoodItem* item = e.item.Get()) out.push_back(item);
 }
 
 size_t ItemSpawn::Count() const {

@@ -49,6 +49,9 @@ public:
     // The live items in spawn order (a copy, for inspection), how many there are, and whether
     // `item` is among them.
     std::vector<FoodItem*> Items() const;
+    // The live items into `out` (cleared first). Per-frame callers keep one vector, which then stops
+    // allocating once it has grown.
+    void CopyItems(std::vector<FoodItem*>& out) const;
     size_t Count() const;
     bool Contains(const FoodItem& item) const;
     float MinStep() const { return minStep; }
