@@ -155,18 +155,18 @@ void BuildComplete(GameObject& panel, const UiKit& kit, const ContentData& data)
     auto& state = panel.AddComponent<CompleteState>();
     state.SetDisplayTime(data.scene.timings.completeDisplayTime);
     state.SetResultField(
-        kit.Text(panel, "Result", "YOU GAINED 0 KG", 60, Top, {520, 160}, {0, -190}, palette::Accent));
+        kit.Text(panel, "Result", "YOU GAINED 0 KG", 60, Top, {520, 160}, {0, -180}, palette::Accent));
     const std::array<const char*, 3> names{"Snack", "Feast", "Banquet"};
     const std::array<glm::vec4, 3> colours{glm::vec4{0.8f, 0.5f, 0.3f, 1.f},
                                            glm::vec4{0.8f, 0.82f, 0.9f, 1.f},
                                            glm::vec4{1.f, 0.82f, 0.2f, 1.f}};
     // A dark disc behind the medal's ring, so the medal reads over the scenery.
     kit.Picture(panel, "MedalBack", ui::MakeSprite("MedalBack", palette::Shade, ui::SpriteShape::Circle), Top,
-                {170, 170}, {0, -463});
+                {170, 170}, {0, -443});
     std::array<engine::Ref<ui::Image>, 3> images;
     for (size_t i = 0; i < 3; ++i) {
         auto& image = kit.Picture(panel, names[i], UiKit::Icon(std::string("medal-") + names[i], colours[i]),
-                                  Top, {270, 270}, {0, -420});
+                                  Top, {270, 270}, {0, -400});
         image.SetEnabled(false);
         images[i] = image;
     }

@@ -15,10 +15,11 @@ using Clip = engine::AnimationClip;
 // The head's rig, in the local space of the head object (the face looks down -z, towards the
 // camera). A channel is animated by one layer only (a layer holds its last state's values, so a
 // second layer on the same channel would pin it), except that the end face, whose weight is 0 or 1,
-// takes the jaw, eyes and mouth corners over at the end of a level.
+// takes the jaw, eyes, cheeks and mouth corners over at the end of a level.
 //   Body/Torso, Body/Neck          neck layer (fatter torso, taller neck)
 //   Body/Top                       neck layer (lifted on the grown neck)
-//   Body/Top/Face                  disgust (shake), end face (bob), neck layer (scale)
+//   Body/Top/Face                  disgust (shake), end face (bob, tilt), neck layer (scale)
+//   .../Face/UpperLip, .../LowerLip end face (a wider mouth)
 //   .../Face/Jaw                   mouth layer (chewing, a bite), end face (grin)
 //   .../Face/Cheek*                cheeks layer
 //   .../Face/Eye*, .../Face/Brow*  face layer (frown, joy), end face (eyes)
@@ -35,6 +36,8 @@ constexpr const char* Eyes[2] = {"Body/Top/Face/EyeL", "Body/Top/Face/EyeR"};
 constexpr const char* Brows[2] = {"Body/Top/Face/BrowL", "Body/Top/Face/BrowR"};
 constexpr const char* Cheeks[2] = {"Body/Top/Face/CheekL", "Body/Top/Face/CheekR"};
 constexpr const char* SickDrops[2] = {"Body/Top/Face/SickL", "Body/Top/Face/SickR"};
+constexpr const char* UpperLip = "Body/Top/Face/UpperLip";
+constexpr const char* LowerLip = "Body/Top/Face/Jaw/LowerLip";
 constexpr const char* Corners[2] = {"Body/Top/Face/CornerL", "Body/Top/Face/CornerR"};
 
 // Rest pose values the clips start from and return to.
@@ -44,6 +47,7 @@ constexpr float NeckRestY = NeckBottom + 0.5f * NeckHeight;
 constexpr float BrowY = 0.48f;
 constexpr float TongueZ = -0.26f;
 constexpr float CornerY = -0.14f;
+constexpr float CheekY = -0.04f;
 constexpr float FaceTilt = 20.f;
 constexpr float SickY = 0.34f;
 
@@ -137,15 +141,20 @@ std::shared_ptr<const Clip> Joy() {
     return c;
 }
 std::shared_ptr<const Clip> HappyFace() {
-    // A bobbing grin with both rows of teeth showing.
+    // A bobbing, wide grin with both rows of teeth showing, turned to the camera: cheeks up, mouth
+    // corners up, lips stretched.
     auto c = std::make_shared<Clip>("HappyFace", 1.f, true);
     c->AddCurve(rig::Face, AnimChannel::PositionY, {{0.f, 0.f}, {0.5f, 0.08f}, {1.f, 0.f}});
+    c->AddCurve(rig::Face, AnimChannel::EulerX, {{0.f, 6.f}});
     c->AddCurve(rig::Face, AnimChannel::EulerZ, {{0.f, -4.f}, {0.5f, 4.f}, {1.f, -4.f}});
-    c->AddCurve(rig::Jaw, AnimChannel::EulerX, {{0.f, -14.f}, {0.5f, -19.f}, {1.f, -14.f}});
-    for (const char* eye : rig::Eyes) c->AddCurve(eye, AnimChannel::ScaleY, {{0.f, 0.5f}, {1.f, 0.5f}});
-    for (const char* corner : rig::Corners)
-        c->AddCurve(corner, AnimChannel::PositionY,
-                    {{0.f, rig::CornerY + 0.045f}, {1.f, rig::CornerY + 0.045f}});
+    c->AddCurve(rig::Jaw, AnimChannel::EulerX, {{0.f, -12.f}, {0.5f, -17.f}, {1.f, -12.f}});
+    for (const char* lip : {rig::UpperLip, rig::LowerLip}) c->AddCurve(lip, AnimChannel::ScaleX, {{0.f, 1.2f}});
+    for (int i = 0; i < 2; ++i) {
+        c->AddCurve(rig::Corners[i], AnimChannel::PositionY, {{0.f, rig::CornerY + 0.05f}});
+        c->AddCurve(rig::Corners[i], AnimChannel::PositionX, {{0.f, (i == 0 ? -1.f : 1.f) * 0.29f}});
+        c->AddCurve(rig::Cheeks[i], AnimChannel::PositionY, {{0.f, rig::CheekY + 0.05f}});
+        c->AddCurve(rig::Eyes[i], AnimChannel::ScaleY, {{0.f, 1.f}});
+    }
     return c;
 }
 std::shared_ptr<const Clip> GrownNeck() {
@@ -184,7 +193,7 @@ void BuildFace(engine::GameObject& face, engine::GameObject*& lowerTeeth) {
         Part(pupil, "Glint", Mesh::Sphere(0.025f), white, {0.03f, 0.035f, -0.055f});
         Part(face, "Brow" + side, Mesh::Box({0.25f, 0.055f, 0.08f}), dark, {0.22f * x, rig::BrowY, -0.54f});
         Part(face, "Cheek" + side, Ellipsoid({0.3f, 0.24f, 0.22f}), Paint("Cheek", kCheek),
-             {0.37f * x, -0.04f, -0.44f});
+             {0.37f * x, rig::CheekY, -0.44f});
     }
     // Hidden (scaled to nothing) until disgust shows them.
     for (int s = -1; s <= 1; s += 2)
