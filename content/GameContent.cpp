@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "content/Screens.h"
+#include "content/art/FieldArt.h"
 #include "content/art/FoodArt.h"
 #include "content/art/HeadArt.h"
 #include "content/art/Looks.h"
@@ -115,21 +116,11 @@ void GameContent::BuildScene() {
     // The playing field.
     GameObject& field = scene.CreateObject("GameScene");
     field.AddComponent<GameScene>();
-    Part(field, "Floor", engine::Mesh::Plane(40.f, 60.f), Paint("Floor", {0.36f, 0.62f, 0.42f}), {0, -3.f, 12.f});
+    BuildFieldLooks(field, s);
     GameObject& conveyor = Group(field, "Conveyor", s.beltPosition);
     conveyor.AddComponent<RootConveyor>();
     auto& controller = conveyor.AddComponent<ConveyorController>();
-    auto beltMaterial = Paint("Belt", {0.32f, 0.32f, 0.36f});
-    beltMaterial->SetMainTexture("stripes");
-    beltMaterial->SetTextureScale(engine::Material::MainTex, {1.f, s.beltLength / 1.5f});
-    auto& belt = Part(conveyor, "Belt", engine::Mesh::Box({s.beltWidth, 0.25f, s.beltLength}), beltMaterial, {0, -0.125f, 0});
-    controller.SetRenderer(*belt.GetComponent<engine::MeshRenderer>());
-    auto frame = Paint("Frame", {0.75f, 0.3f, 0.2f});
-    for (int side = -1; side <= 1; side += 2)
-        Part(conveyor, side < 0 ? "RailL" : "RailR", engine::Mesh::Box({0.15f, 0.4f, s.beltLength}), frame,
-             {side * (s.beltWidth * 0.5f + 0.08f), 0.f, 0});
-    Part(conveyor, "Roller", engine::Mesh::Cylinder(0.2f, s.beltWidth), frame,
-         {0, -0.15f, -s.beltLength * 0.5f}, {0, 0, 90});
+    controller.SetRenderer(BuildBeltLooks(conveyor, s));
 
     GameObject& spawnLoop = Group(field, "SpawnPoints");
     spawnLoop.AddComponent<SpawnLoop>();
@@ -151,19 +142,22 @@ void GameContent::BuildScene() {
     auto& teeth = *parts.lowerTeeth->GetComponent<engine::MeshRenderer>();
     teeth.SetEnabled(false);
     head.SetLowerTeeth(teeth);
-    auto bundle = [&](const char* name, engine::SoundId sound, glm::vec4 colour) -> engine::FeedbackPlayer& {
+    // Bursts stay small and short: a bite is a quick splash at the mouth, and bonus taps (many a
+    // second, right in front of the close-up camera) only a few sparks each.
+    auto bundle = [&](const char* name, engine::SoundId sound, glm::vec4 colour, int count,
+                      float lifetime) -> engine::FeedbackPlayer& {
         auto& player = Group(*parts.mouth, name).AddComponent<engine::FeedbackPlayer>();
         player.Add<engine::SoundFeedback>(sound);
-        player.Add<engine::ParticleFeedback>(16, colour, 0.6f);
+        player.Add<engine::ParticleFeedback>(count, colour, lifetime);
         return player;
     };
-    auto& good = bundle("GoodFeedback", engine::SoundId::Bite, {1.f, 0.85f, 0.2f, 1.f});
+    auto& good = bundle("GoodFeedback", engine::SoundId::Bite, {1.f, 0.85f, 0.2f, 1.f}, 10, 0.35f);
     auto& goodHaptics = good.Add<engine::HapticFeedback>();
     head.SetGoodFeedback(good, *good.Get<engine::SoundFeedback>(), goodHaptics);
-    auto& bad = bundle("BadFeedback", engine::SoundId::PoisonedBite, {0.5f, 1.f, 0.2f, 1.f});
+    auto& bad = bundle("BadFeedback", engine::SoundId::PoisonedBite, {0.5f, 1.f, 0.2f, 1.f}, 10, 0.35f);
     auto& badHaptics = bad.Add<engine::HapticFeedback>();
     head.SetBadFeedback(bad, *bad.Get<engine::SoundFeedback>(), badHaptics);
-    auto& multiply = bundle("TapFeedback", engine::SoundId::Tap, {1.f, 1.f, 1.f, 1.f});
+    auto& multiply = bundle("TapFeedback", engine::SoundId::Tap, {1.f, 0.9f, 0.5f, 0.8f}, 3, 0.18f);
     head.SetMultiplyFeedback(multiply, *multiply.Get<engine::SoundFeedback>());
 
     // The user interface: the canvas, the safe-area panel that is the screen root.

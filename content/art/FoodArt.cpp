@@ -1,5 +1,9 @@
 #include "content/art/FoodArt.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "content/art/Looks.h"
 #include "engine/feedback/FeedbackPlayer.h"
 #include "engine/feedback/ParticleFeedback.h"
@@ -8,35 +12,191 @@
 namespace chowline::content {
 
 namespace {
-engine::Mesh MeshOf(const FoodSpec& f) {
-    switch (f.shape) {
-        case FoodShape::Box: return engine::Mesh::Box(glm::vec3(f.size));
-        case FoodShape::Cylinder: return engine::Mesh::Cylinder(f.size * 0.5f, f.size * 0.8f);
-        case FoodShape::Cone: return engine::Mesh::Cone(f.size * 0.5f, f.size);
-        case FoodShape::Sphere: break;
-    }
-    return engine::Mesh::Sphere(f.size * 0.5f);
+
+using engine::GameObject;
+using engine::Mesh;
+
+// Food rolls down the belt along its local +z, so +z is the side the player sees.
+constexpr float Front = 1.f;
+
+const glm::vec3 kWhite{0.97f, 0.97f, 0.95f};
+const glm::vec3 kToxic{0.55f, 1.f, 0.15f};
+const glm::vec3 kLeaf{0.25f, 0.7f, 0.2f};
+
+void Shine(GameObject& root, float s, glm::vec3 at) {
+    Part(root, "Shine", Mesh::Sphere(0.09f * s), Paint("Shine", {1, 1, 1}), at * s);
 }
+
+void Apple(GameObject& root, const FoodSpec& f) {
+    const float s = f.size;
+    Part(root, "Fruit", Ellipsoid(glm::vec3(1.f, 0.9f, 1.f) * s), Paint(f.name, f.color), {});
+    Part(root, "Stem", Mesh::Cylinder(0.035f * s, 0.3f * s), Paint("Stem", {0.4f, 0.25f, 0.1f}),
+         {0, 0.5f * s, 0}, {0, 0, 12});
+    Part(root, "Leaf", Ellipsoid(glm::vec3(0.36f, 0.06f, 0.18f) * s), Paint("Leaf", kLeaf),
+         {0.16f * s, 0.56f * s, 0}, {0, 0, 30});
+    Shine(root, s, {-0.22f, 0.22f, 0.36f * Front});
+}
+
+void Cheese(GameObject& root, const FoodSpec& f) {
+    const float s = f.size;
+    Part(root, "Block", Mesh::Box(glm::vec3(1.f, 0.62f, 0.9f) * s), Paint(f.name, f.color), {});
+    // Holes: darker dents on the top and the front.
+    auto hole = Paint("Hole", f.color * 0.72f);
+    const glm::vec3 holes[] = {{-0.22f, 0.31f, 0.1f},  {0.25f, 0.31f, -0.2f}, {0.05f, 0.31f, -0.05f},
+                               {-0.25f, 0.08f, 0.45f}, {0.2f, -0.12f, 0.45f}, {0.3f, 0.16f, 0.45f}};
+    float r[] = {0.13f, 0.1f, 0.07f, 0.12f, 0.09f, 0.06f};
+    for (int i = 0; i < 6; ++i)
+        Part(root, "Hole" + std::to_string(i), Mesh::Sphere(r[i] * s), hole,
+             glm::vec3(holes[i].x, holes[i].y, holes[i].z * Front) * s);
+}
+
+void Burger(GameObject& root, const FoodSpec& f) {
+    const float s = f.size;
+    const float w = s;  // across
+    auto bun = Paint("Bun", {0.9f, 0.6f, 0.28f});
+    Part(root, "BunBottom", Mesh::Cylinder(0.47f * w, 0.16f * s), bun, {0, -0.24f * s, 0});
+    Part(root, "Patty", Mesh::Cylinder(0.5f * w, 0.16f * s), Paint(f.name, f.color * 0.6f),
+         {0, -0.1f * s, 0});
+    Part(root, "Cheese", Mesh::Box(glm::vec3(0.86f * w, 0.04f * s, 0.86f * w)),
+         Paint("Slice", {1.f, 0.8f, 0.15f}), {0, 0.0f, 0}, {0, 45, 0});
+    Part(root, "Lettuce", Mesh::Cylinder(0.52f * w, 0.05f * s), Paint("Lettuce", {0.35f, 0.8f, 0.25f}),
+         {0, 0.04f * s, 0});
+    Part(root, "Tomato", Mesh::Cylinder(0.44f * w, 0.06f * s), Paint("Tomato", {0.9f, 0.15f, 0.12f}),
+         {0, 0.09f * s, 0});
+    Part(root, "BunTop", Ellipsoid({0.96f * w, 0.5f * s, 0.96f * w}), bun, {0, 0.12f * s, 0});
+    auto seed = Paint("Seed", {1.f, 0.96f, 0.82f});
+    const glm::vec2 seeds[] = {{0.f, 0.f}, {-0.22f, 0.12f}, {0.2f, 0.16f}, {0.14f, -0.2f}, {-0.16f, -0.18f}};
+    for (int i = 0; i < 5; ++i) {
+        glm::vec2 p = seeds[i];
+        float y = 0.12f + 0.25f * std::sqrt(std::max(0.f, 1.f - 4.f * glm::dot(p, p) / 0.85f));
+        Part(root, "Seed" + std::to_string(i), Ellipsoid(glm::vec3(0.07f, 0.035f, 0.04f) * s), seed,
+             glm::vec3(p.x, y, p.y) * s, {0, 40.f * static_cast<float>(i), 0});
+    }
+}
+
+void Carrot(GameObject& root, const FoodSpec& f) {
+    const float s = f.size;
+    // Lying across the belt, the tip to one side and the leaves to the other.
+    Part(root, "Root", Mesh::Cone(0.24f * s, 1.1f * s), Paint(f.name, f.color), {0.05f * s, 0, 0},
+         {0, 0, 90});
+    auto groove = Paint("Groove", f.color * 0.8f);
+    for (int i = 0; i < 3; ++i)
+        Part(root, "Ring" + std::to_string(i), Mesh::Cylinder((0.2f - 0.05f * i) * s, 0.03f * s), groove,
+             {(-0.1f - 0.2f * i) * s, 0, 0}, {0, 0, 90});
+    auto leaf = Paint("Leaves", kLeaf);
+    for (int i = -1; i <= 1; ++i)
+        Part(root, "Leaf" + std::to_string(i + 1), Ellipsoid(glm::vec3(0.36f, 0.08f, 0.12f) * s), leaf,
+             {0.72f * s, 0.05f * s * i, 0.08f * s * i}, {0, 25.f * i, 20.f * i});
+}
+
+// Skull and crossbones on the side facing the player: poison at a glance.
+void SkullBadge(GameObject& root, float b, glm::vec3 at) {
+    GameObject& badge = Group(root, "Skull", at);
+    auto bone = Paint("Bone", kWhite);
+    auto socket = Paint("Socket", {0.08f, 0.05f, 0.1f});
+    for (int side = -1; side <= 1; side += 2) {
+        GameObject& crossed = Group(badge, side < 0 ? "BoneA" : "BoneB", {0, -0.12f * b, -0.15f * b * Front},
+                                    {0, 0, 55.f * static_cast<float>(side)});
+        Part(crossed, "Shaft", Mesh::Cylinder(0.1f * b, 2.f * b), bone, {});
+        for (float end : {-1.f, 1.f})
+            for (float knob : {-1.f, 1.f})
+                Part(crossed, "Knob", Mesh::Sphere(0.13f * b), bone, {0.09f * b * knob, end * 1.f * b, 0});
+    }
+    Part(badge, "Cranium", Ellipsoid(glm::vec3(0.92f, 0.82f, 0.6f) * b), bone, {0, 0.1f * b, 0});
+    Part(badge, "Jaw", Mesh::Box(glm::vec3(0.5f, 0.3f, 0.4f) * b), bone, {0, -0.36f * b, 0});
+    for (int side = -1; side <= 1; side += 2)
+        Part(badge, side < 0 ? "SocketL" : "SocketR", Mesh::Sphere(0.15f * b), socket,
+             {0.2f * b * static_cast<float>(side), 0.08f * b, 0.24f * b * Front});
+    Part(badge, "NoseHole", Mesh::Sphere(0.06f * b), socket, {0, -0.12f * b, 0.27f * b * Front});
+}
+
+void Bubbles(GameObject& root, float s, glm::vec3 at) {
+    auto toxic = Paint("Toxic", kToxic);
+    Part(root, "BubbleA", Mesh::Sphere(0.1f * s), toxic, at * s);
+    Part(root, "BubbleB", Mesh::Sphere(0.065f * s), toxic, (at + glm::vec3(-0.22f, 0.16f, 0.f)) * s);
+    Part(root, "BubbleC", Mesh::Sphere(0.045f * s), toxic, (at + glm::vec3(0.05f, 0.32f, 0.f)) * s);
+}
+
+void Toadstool(GameObject& root, const FoodSpec& f) {
+    const float s = f.size;
+    Part(root, "Stalk", Mesh::Cylinder(0.16f * s, 0.55f * s), Paint("Stalk", {0.92f, 0.9f, 0.8f}),
+         {0, -0.22f * s, 0});
+    Part(root, "Cap", Ellipsoid(glm::vec3(1.05f, 0.6f, 1.05f) * s), Paint(f.name, f.color), {0, 0.1f * s, 0});
+    auto spot = Paint("Spot", kToxic);
+    const glm::vec3 spots[] = {{0.f, 0.39f, 0.f},
+                               {-0.3f, 0.28f, 0.2f},
+                               {0.28f, 0.3f, 0.18f},
+                               {0.2f, 0.26f, -0.3f},
+                               {-0.22f, 0.25f, -0.28f}};
+    for (int i = 0; i < 5; ++i)
+        Part(root, "Spot" + std::to_string(i), Ellipsoid(glm::vec3(0.16f, 0.08f, 0.16f) * s), spot,
+             glm::vec3(spots[i].x, spots[i].y, spots[i].z * Front) * s);
+    SkullBadge(root, 0.4f * s, {0, 0.08f * s, 0.52f * s * Front});
+}
+
+void Bottle(GameObject& root, const FoodSpec& f) {
+    const float s = f.size;
+    auto glass = Paint(f.name, f.color);
+    Part(root, "Flask", Mesh::Cylinder(0.36f * s, 0.7f * s), glass, {0, -0.12f * s, 0});
+    Part(root, "Shoulder", Ellipsoid(glm::vec3(0.72f, 0.3f, 0.72f) * s), glass, {0, 0.23f * s, 0});
+    Part(root, "Neck", Mesh::Cylinder(0.12f * s, 0.3f * s), glass, {0, 0.42f * s, 0});
+    Part(root, "Cork", Mesh::Cylinder(0.14f * s, 0.14f * s), Paint("Cork", {0.3f, 0.15f, 0.35f}),
+         {0, 0.6f * s, 0});
+    Part(root, "Label", Mesh::Cylinder(0.375f * s, 0.4f * s), Paint("Label", {0.2f, 0.1f, 0.25f}),
+         {0, -0.12f * s, 0});
+    SkullBadge(root, 0.4f * s, {0, -0.1f * s, 0.38f * s * Front});
+    Bubbles(root, s, {0.12f, 0.78f, 0.f});
+}
+
+// Any other food: its authored shape and colour.
+void Plain(GameObject& root, const FoodSpec& f) {
+    const float s = f.size;
+    Mesh mesh = Mesh::Sphere(0.5f * s);
+    switch (f.shape) {
+        case FoodShape::Box:
+            mesh = Mesh::Box(glm::vec3(s));
+            break;
+        case FoodShape::Cylinder:
+            mesh = Mesh::Cylinder(0.5f * s, 0.8f * s);
+            break;
+        case FoodShape::Cone:
+            mesh = Mesh::Cone(0.5f * s, s);
+            break;
+        case FoodShape::Sphere:
+            break;
+    }
+    Part(root, "Body", mesh, Paint(f.name, f.color), {});
+    if (f.poisoned) {
+        SkullBadge(root, 0.45f * s, {0, 0, 0.5f * s * Front});
+        Bubbles(root, s, {0.25f, 0.55f, 0.f});
+    } else {
+        Shine(root, s, {-0.2f, 0.25f, 0.4f * Front});
+    }
+}
+
 }  // namespace
 
-void BuildFoodLooks(engine::GameObject& root, const FoodSpec& food) {
-    root.AddComponent<engine::MeshRenderer>(MeshOf(food), Paint(food.name, food.color));
+void BuildFoodLooks(GameObject& root, const FoodSpec& food) {
+    if (food.name == "Apple" && !food.poisoned) {
+        Apple(root, food);
+    } else if (food.name == "Cheese" && !food.poisoned) {
+        Cheese(root, food);
+    } else if (food.name == "Burger" && !food.poisoned) {
+        Burger(root, food);
+    } else if (food.name == "Carrot" && !food.poisoned) {
+        Carrot(root, food);
+    } else if (food.name == "Toadstool" && food.poisoned) {
+        Toadstool(root, food);
+    } else if (food.name == "Bottle" && food.poisoned) {
+        Bottle(root, food);
+    } else {
+        Plain(root, food);
+    }
     root.AddComponent<engine::SphereCollider>(food.size * 0.5f);
+    // The bite: a small, quick splash in the food's colour.
     auto& burst = Group(root, "Burst");
     auto& player = burst.AddComponent<engine::FeedbackPlayer>();
-    player.Add<engine::ParticleFeedback>(12, glm::vec4(food.color, 1.f), 0.5f);
-    if (food.poisoned) {
-        auto white = Paint("Cross", {0.95f, 0.95f, 0.95f});
-        float s = food.size;
-        Part(root, "CrossA", engine::Mesh::Box({s * 0.7f, s * 0.12f, s * 0.12f}), white, {0, 0, -s * 0.5f}, {0, 0, 45});
-        Part(root, "CrossB", engine::Mesh::Box({s * 0.7f, s * 0.12f, s * 0.12f}), white, {0, 0, -s * 0.5f}, {0, 0, -45});
-        auto toxic = Paint("Toxic", {0.45f, 1.f, 0.2f});
-        Part(root, "BubbleA", engine::Mesh::Sphere(s * 0.12f), toxic, {s * 0.3f, s * 0.55f, 0});
-        Part(root, "BubbleB", engine::Mesh::Sphere(s * 0.08f), toxic, {-s * 0.2f, s * 0.7f, 0});
-    } else {
-        Part(root, "Shine", engine::Mesh::Sphere(food.size * 0.12f), Paint("Shine", {1, 1, 1}),
-             {food.size * 0.2f, food.size * 0.25f, -food.size * 0.4f});
-    }
+    player.Add<engine::ParticleFeedback>(8, glm::vec4(food.color, 1.f), 0.3f);
 }
 
 }  // namespace chowline::content

@@ -1,5 +1,7 @@
 #include "content/art/HeadArt.h"
 
+#include <string>
+
 #include "content/art/Looks.h"
 #include "engine/anim/AnimationClip.h"
 
@@ -10,65 +12,212 @@ namespace {
 using engine::AnimChannel;
 using Clip = engine::AnimationClip;
 
-const glm::vec3 kSkin{0.98f, 0.78f, 0.60f};
-const glm::vec3 kCheek{0.98f, 0.55f, 0.50f};
-const glm::vec3 kLip{0.80f, 0.22f, 0.28f};
+// The head's rig, in the local space of the head object (the face looks down -z, towards the
+// camera). A channel is animated by one layer only (a layer holds its last state's values, so a
+// second layer on the same channel would pin it), except that the end face, whose weight is 0 or 1,
+// takes the jaw, eyes, cheeks and mouth corners over at the end of a level.
+//   Body/Torso, Body/Neck          neck layer (fatter torso, taller neck)
+//   Body/Top                       neck layer (lifted on the grown neck)
+//   Body/Top/Face                  disgust (shake), end face (bob, tilt), neck layer (scale)
+//   .../Face/UpperLip, .../LowerLip end face (a wider mouth)
+//   .../Face/Jaw                   mouth layer (chewing, a bite), end face (grin)
+//   .../Face/Cheek*                cheeks layer
+//   .../Face/Eye*, .../Face/Brow*  face layer (frown, joy), end face (eyes)
+//   .../Face/Corner*               face layer, end face (the grin)
+//   .../Face/Jaw/Tongue, .../Face/Sick*  disgust
+namespace rig {
+constexpr const char* Torso = "Body/Torso";
+constexpr const char* Neck = "Body/Neck";
+constexpr const char* Top = "Body/Top";
+constexpr const char* Face = "Body/Top/Face";
+constexpr const char* Jaw = "Body/Top/Face/Jaw";
+constexpr const char* Tongue = "Body/Top/Face/Jaw/Tongue";
+constexpr const char* Eyes[2] = {"Body/Top/Face/EyeL", "Body/Top/Face/EyeR"};
+constexpr const char* Brows[2] = {"Body/Top/Face/BrowL", "Body/Top/Face/BrowR"};
+constexpr const char* Cheeks[2] = {"Body/Top/Face/CheekL", "Body/Top/Face/CheekR"};
+constexpr const char* SickDrops[2] = {"Body/Top/Face/SickL", "Body/Top/Face/SickR"};
+constexpr const char* UpperLip = "Body/Top/Face/UpperLip";
+constexpr const char* LowerLip = "Body/Top/Face/Jaw/LowerLip";
+constexpr const char* Corners[2] = {"Body/Top/Face/CornerL", "Body/Top/Face/CornerR"};
 
+// Rest pose values the clips start from and return to.
+constexpr float NeckHeight = 0.45f;
+constexpr float NeckBottom = -0.98f;
+constexpr float NeckRestY = NeckBottom + 0.5f * NeckHeight;
+constexpr float BrowY = 0.48f;
+constexpr float TongueZ = -0.26f;
+constexpr float CornerY = -0.14f;
+constexpr float CheekY = -0.04f;
+constexpr float FaceTilt = 20.f;
+constexpr float SickY = 0.34f;
+
+// The grown neck: this many times as tall, its foot staying in the torso and the head riding on its
+// top, lifted by (NeckGrowth - 1) * NeckHeight.
+constexpr float NeckGrowth = 3.f;
+constexpr float Lift = (NeckGrowth - 1.f) * NeckHeight;
+}  // namespace rig
+
+const glm::vec3 kSkin{0.98f, 0.78f, 0.60f};
+const glm::vec3 kCheek{0.98f, 0.52f, 0.50f};
+const glm::vec3 kLip{0.80f, 0.22f, 0.28f};
+const glm::vec3 kHair{0.36f, 0.2f, 0.1f};
+const glm::vec3 kShirt{0.2f, 0.45f, 0.9f};
+
+// Jaw angles: negative opens (the chin swings down and back).
 std::shared_ptr<const Clip> ClosingMouth() {
     auto c = std::make_shared<Clip>("ClosingMouth", 0.35f, false);
-    c->AddCurve("Body/Top/Jaw", AnimChannel::EulerX, {{0.f, 28.f}, {0.2f, 2.f}, {0.35f, 0.f}});
+    c->AddCurve(rig::Jaw, AnimChannel::EulerX, {{0.f, -12.f}, {0.07f, -30.f}, {0.22f, -2.f}, {0.35f, 0.f}});
     return c;
 }
 std::shared_ptr<const Clip> Chewing() {
     auto c = std::make_shared<Clip>("Chewing", 0.3f, true);
-    c->AddCurve("Body/Top/Jaw", AnimChannel::EulerX, {{0.f, 0.f}, {0.15f, 22.f}, {0.3f, 0.f}});
+    c->AddCurve(rig::Jaw, AnimChannel::EulerX, {{0.f, 0.f}, {0.15f, -24.f}, {0.3f, 0.f}});
     return c;
 }
 std::shared_ptr<const Clip> StuffingCheeks() {
-    auto c = std::make_shared<Clip>("StuffingCheeks", 0.5f, false);
-    for (const char* side : {"Body/Top/CheekL", "Body/Top/CheekR"})
-        for (auto ch : {AnimChannel::ScaleX, AnimChannel::ScaleY, AnimChannel::ScaleZ})
-            c->AddCurve(side, ch, {{0.f, 1.f}, {0.15f, 1.45f}, {0.5f, 1.f}});
+    auto c = std::make_shared<Clip>("StuffingCheeks", 0.6f, false);
+    for (const char* cheek : rig::Cheeks) {
+        c->AddCurve(cheek, AnimChannel::ScaleX, {{0.f, 1.f}, {0.12f, 1.8f}, {0.35f, 1.6f}, {0.6f, 1.f}});
+        c->AddCurve(cheek, AnimChannel::ScaleY, {{0.f, 1.f}, {0.12f, 1.5f}, {0.35f, 1.4f}, {0.6f, 1.f}});
+        c->AddCurve(cheek, AnimChannel::ScaleZ, {{0.f, 1.f}, {0.12f, 1.6f}, {0.35f, 1.5f}, {0.6f, 1.f}});
+    }
     return c;
 }
 std::shared_ptr<const Clip> Disgust() {
-    auto c = std::make_shared<Clip>("Disgust", 0.6f, false);
-    c->AddCurve("Body/Top", AnimChannel::EulerY,
-                {{0.f, 0.f}, {0.1f, 18.f}, {0.25f, -18.f}, {0.4f, 12.f}, {0.6f, 0.f}});
-    c->AddCurve("Body/Top/Skull", AnimChannel::ScaleY, {{0.f, 1.f}, {0.15f, 0.92f}, {0.6f, 1.f}});
+    // A shudder with the tongue pushed out ("bleh") and green drops of sick sweat on the temples.
+    auto c = std::make_shared<Clip>("Disgust", 0.8f, false);
+    for (const char* drop : rig::SickDrops) {
+        for (auto ch : {AnimChannel::ScaleX, AnimChannel::ScaleY, AnimChannel::ScaleZ})
+            c->AddCurve(drop, ch, {{0.f, 0.f}, {0.1f, 1.f}, {0.6f, 1.f}, {0.8f, 0.f}});
+        c->AddCurve(drop, AnimChannel::PositionY, {{0.f, rig::SickY}, {0.8f, rig::SickY - 0.2f}});
+    }
+    c->AddCurve(rig::Face, AnimChannel::EulerY,
+                {{0.f, 0.f}, {0.1f, 16.f}, {0.25f, -16.f}, {0.4f, 11.f}, {0.55f, -6.f}, {0.7f, 0.f}});
+    c->AddCurve(rig::Tongue, AnimChannel::PositionZ,
+                {{0.f, rig::TongueZ},
+                 {0.12f, rig::TongueZ - 0.3f},
+                 {0.6f, rig::TongueZ - 0.3f},
+                 {0.8f, rig::TongueZ}});
+    c->AddCurve(rig::Tongue, AnimChannel::EulerX, {{0.f, 0.f}, {0.12f, -30.f}, {0.6f, -30.f}, {0.8f, 0.f}});
     return c;
 }
 std::shared_ptr<const Clip> Frown() {
     auto c = std::make_shared<Clip>("Frown", 0.8f, false);
-    c->AddCurve("Body/Top/BrowL", AnimChannel::EulerZ, {{0.f, 0.f}, {0.15f, -25.f}, {0.65f, -25.f}, {0.8f, 0.f}});
-    c->AddCurve("Body/Top/BrowR", AnimChannel::EulerZ, {{0.f, 0.f}, {0.15f, 25.f}, {0.65f, 25.f}, {0.8f, 0.f}});
+    const float angle[2] = {-25.f, 25.f};  // inner ends down
+    for (int i = 0; i < 2; ++i) {
+        c->AddCurve(rig::Brows[i], AnimChannel::EulerZ,
+                    {{0.f, 0.f}, {0.12f, angle[i]}, {0.65f, angle[i]}, {0.8f, 0.f}});
+        c->AddCurve(rig::Brows[i], AnimChannel::PositionY,
+                    {{0.f, rig::BrowY},
+                     {0.12f, rig::BrowY - 0.05f},
+                     {0.65f, rig::BrowY - 0.05f},
+                     {0.8f, rig::BrowY}});
+        c->AddCurve(rig::Eyes[i], AnimChannel::ScaleY,
+                    {{0.f, 1.f}, {0.12f, 0.75f}, {0.65f, 0.75f}, {0.8f, 1.f}});
+        c->AddCurve(rig::Corners[i], AnimChannel::PositionY,
+                    {{0.f, rig::CornerY},
+                     {0.12f, rig::CornerY - 0.05f},
+                     {0.65f, rig::CornerY - 0.05f},
+                     {0.8f, rig::CornerY}});
+    }
     return c;
 }
 std::shared_ptr<const Clip> Joy() {
     auto c = std::make_shared<Clip>("Joy", 0.6f, false);
-    for (const char* eye : {"Body/Top/EyeL", "Body/Top/EyeR"})
-        c->AddCurve(eye, AnimChannel::ScaleY, {{0.f, 1.f}, {0.1f, 0.45f}, {0.45f, 0.45f}, {0.6f, 1.f}});
-    c->AddCurve("Body/Top/BrowL", AnimChannel::PositionY, {{0.f, 0.42f}, {0.1f, 0.5f}, {0.6f, 0.42f}});
-    c->AddCurve("Body/Top/BrowR", AnimChannel::PositionY, {{0.f, 0.42f}, {0.1f, 0.5f}, {0.6f, 0.42f}});
+    for (int i = 0; i < 2; ++i) {
+        c->AddCurve(rig::Eyes[i], AnimChannel::ScaleY,
+                    {{0.f, 1.f}, {0.08f, 0.4f}, {0.45f, 0.4f}, {0.6f, 1.f}});
+        c->AddCurve(rig::Brows[i], AnimChannel::PositionY,
+                    {{0.f, rig::BrowY},
+                     {0.08f, rig::BrowY + 0.08f},
+                     {0.45f, rig::BrowY + 0.08f},
+                     {0.6f, rig::BrowY}});
+        c->AddCurve(rig::Corners[i], AnimChannel::PositionY,
+                    {{0.f, rig::CornerY},
+                     {0.08f, rig::CornerY + 0.04f},
+                     {0.45f, rig::CornerY + 0.04f},
+                     {0.6f, rig::CornerY}});
+    }
     return c;
 }
 std::shared_ptr<const Clip> HappyFace() {
+    // A bobbing, wide grin with both rows of teeth showing, turned to the camera: cheeks up, mouth
+    // corners up, lips stretched.
     auto c = std::make_shared<Clip>("HappyFace", 1.f, true);
-    c->AddCurve("Body/Top", AnimChannel::PositionY, {{0.f, 0.f}, {0.5f, 0.08f}, {1.f, 0.f}});
-    c->AddCurve("Body/Top/Jaw", AnimChannel::EulerX, {{0.f, 12.f}, {0.5f, 16.f}, {1.f, 12.f}});
-    for (const char* eye : {"Body/Top/EyeL", "Body/Top/EyeR"})
-        c->AddCurve(eye, AnimChannel::ScaleY, {{0.f, 0.5f}, {1.f, 0.5f}});
+    c->AddCurve(rig::Face, AnimChannel::PositionY, {{0.f, 0.f}, {0.5f, 0.08f}, {1.f, 0.f}});
+    c->AddCurve(rig::Face, AnimChannel::EulerX, {{0.f, 6.f}});
+    c->AddCurve(rig::Face, AnimChannel::EulerZ, {{0.f, -4.f}, {0.5f, 4.f}, {1.f, -4.f}});
+    c->AddCurve(rig::Jaw, AnimChannel::EulerX, {{0.f, -12.f}, {0.5f, -17.f}, {1.f, -12.f}});
+    for (const char* lip : {rig::UpperLip, rig::LowerLip}) c->AddCurve(lip, AnimChannel::ScaleX, {{0.f, 1.2f}});
+    for (int i = 0; i < 2; ++i) {
+        c->AddCurve(rig::Corners[i], AnimChannel::PositionY, {{0.f, rig::CornerY + 0.05f}});
+        c->AddCurve(rig::Corners[i], AnimChannel::PositionX, {{0.f, (i == 0 ? -1.f : 1.f) * 0.29f}});
+        c->AddCurve(rig::Cheeks[i], AnimChannel::PositionY, {{0.f, rig::CheekY + 0.05f}});
+        c->AddCurve(rig::Eyes[i], AnimChannel::ScaleY, {{0.f, 1.f}});
+    }
     return c;
 }
 std::shared_ptr<const Clip> GrownNeck() {
-    // A pose: the neck three times as tall and the head lifted on it; the layer weight blends it in.
+    // A pose: the neck grown from its foot, the head lifted on it, a rounder head and a fuller
+    // torso. The layer weight (the share of the target weight eaten) blends it in.
     auto c = std::make_shared<Clip>("GrownNeck", 1.f, true);
-    c->AddCurve("Body/Neck", AnimChannel::ScaleY, {{0.f, 3.2f}});
-    c->AddCurve("Body/Neck", AnimChannel::PositionY, {{0.f, -0.15f}});
-    c->AddCurve("Body/Top", AnimChannel::PositionY, {{0.f, 0.9f}});
-    c->AddCurve("Body/Top/Skull", AnimChannel::ScaleX, {{0.f, 1.25f}});
-    c->AddCurve("Body/Top/Skull", AnimChannel::ScaleZ, {{0.f, 1.25f}});
+    c->AddCurve(rig::Neck, AnimChannel::ScaleY, {{0.f, rig::NeckGrowth}});
+    c->AddCurve(rig::Neck, AnimChannel::PositionY, {{0.f, rig::NeckRestY + 0.5f * rig::Lift}});
+    c->AddCurve(rig::Top, AnimChannel::PositionY, {{0.f, rig::Lift}});
+    for (auto ch : {AnimChannel::ScaleX, AnimChannel::ScaleY, AnimChannel::ScaleZ})
+        c->AddCurve(rig::Face, ch, {{0.f, 1.15f}});
+    c->AddCurve(rig::Torso, AnimChannel::ScaleX, {{0.f, 1.3f}});
+    c->AddCurve(rig::Torso, AnimChannel::ScaleZ, {{0.f, 1.3f}});
     return c;
+}
+
+void BuildFace(engine::GameObject& face, engine::GameObject*& lowerTeeth) {
+    using engine::Mesh;
+    auto skin = Paint("Skin", kSkin);
+    auto white = Paint("White", {1, 1, 1});
+    auto dark = Paint("Dark", {0.1f, 0.08f, 0.12f});
+    auto hair = Paint("Hair", kHair);
+    auto lip = Paint("Lip", kLip);
+
+    Part(face, "Skull", Mesh::Sphere(0.62f), skin, {0, 0.1f, 0});
+    // Hair: a cap over the crown and the back, its front edge lifted off the forehead.
+    Part(face, "Hair", Ellipsoid({1.32f, 0.8f, 1.32f}), hair, {0, 0.56f, 0.1f}, {28, 0, 0});
+    for (int s = -1; s <= 1; s += 2) {
+        const std::string side = s < 0 ? "L" : "R";
+        const float x = static_cast<float>(s);
+        Part(face, "Ear" + side, Ellipsoid({0.12f, 0.26f, 0.18f}), skin, {0.62f * x, 0.08f, 0.02f});
+        auto& eye =
+            Part(face, "Eye" + side, Ellipsoid({0.3f, 0.34f, 0.2f}), white, {0.21f * x, 0.28f, -0.52f});
+        // The pupils look up, towards the food coming down the belt.
+        auto& pupil = Part(eye, "Pupil", Mesh::Sphere(0.075f), dark, {0.01f * x, 0.04f, -0.08f});
+        Part(pupil, "Glint", Mesh::Sphere(0.025f), white, {0.03f, 0.035f, -0.055f});
+        Part(face, "Brow" + side, Mesh::Box({0.25f, 0.055f, 0.08f}), dark, {0.22f * x, rig::BrowY, -0.54f});
+        Part(face, "Cheek" + side, Ellipsoid({0.3f, 0.24f, 0.22f}), Paint("Cheek", kCheek),
+             {0.37f * x, rig::CheekY, -0.44f});
+    }
+    // Hidden (scaled to nothing) until disgust shows them.
+    for (int s = -1; s <= 1; s += 2)
+        Part(face, s < 0 ? "SickL" : "SickR", Ellipsoid({0.11f, 0.16f, 0.1f}),
+             Paint("Sick", {0.45f, 0.9f, 0.2f}), {0.47f * static_cast<float>(s), rig::SickY, -0.36f})
+            .transform()
+            .SetLocalScale(glm::vec3(0.f));
+    Part(face, "Nose", Ellipsoid({0.18f, 0.16f, 0.16f}), Paint("Nose", {0.96f, 0.66f, 0.52f}),
+         {0, 0.13f, -0.63f});
+
+    // The mouth: a dark inside behind the lips that shows when the jaw drops.
+    Part(face, "MouthInside", Ellipsoid({0.44f, 0.3f, 0.24f}), Paint("MouthInside", {0.35f, 0.05f, 0.08f}),
+         {0, -0.23f, -0.48f});
+    Part(face, "UpperLip", Ellipsoid({0.5f, 0.1f, 0.16f}), lip, {0, -0.12f, -0.56f});
+    for (int s = -1; s <= 1; s += 2)
+        Part(face, s < 0 ? "CornerL" : "CornerR", Mesh::Sphere(0.05f), lip,
+             {0.24f * static_cast<float>(s), rig::CornerY, -0.52f});
+    Part(face, "UpperTeeth", Mesh::Box({0.3f, 0.07f, 0.05f}), white, {0, -0.17f, -0.58f});
+    engine::GameObject& jaw = Group(face, "Jaw", {0, -0.12f, -0.16f});
+    Part(jaw, "Chin", Ellipsoid({0.6f, 0.3f, 0.5f}), skin, {0, -0.2f, -0.17f});
+    Part(jaw, "Tongue", Ellipsoid({0.26f, 0.1f, 0.3f}), Paint("Tongue", {0.95f, 0.42f, 0.5f}),
+         {0, -0.09f, rig::TongueZ});
+    lowerTeeth = &Part(jaw, "LowerTeeth", Mesh::Box({0.28f, 0.06f, 0.05f}), white, {0, -0.05f, -0.42f});
+    Part(jaw, "LowerLip", Ellipsoid({0.46f, 0.11f, 0.16f}), lip, {0, -0.1f, -0.41f});
 }
 
 }  // namespace
@@ -88,31 +237,22 @@ std::shared_ptr<const engine::AnimatorController> MakeHeadController() {
 
 HeadParts BuildHeadLooks(engine::GameObject& head, float mouthRadius) {
     using engine::Mesh;
-    auto skin = Paint("Skin", kSkin);
-    auto white = Paint("White", {1, 1, 1});
-    auto dark = Paint("Dark", {0.12f, 0.1f, 0.12f});
+    auto shirt = Paint("Shirt", kShirt);
     engine::GameObject& body = Group(head, "Body");
-    Part(body, "Shoulders", Mesh::Box({1.9f, 0.5f, 0.9f}), Paint("Shirt", {0.2f, 0.45f, 0.9f}), {0, -1.25f, 0});
-    Part(body, "Neck", Mesh::Cylinder(0.22f, 0.5f), skin, {0, -0.85f, 0});
+    // Shoulders as one rounded torso, the collar and the neck's foot sunk into it.
+    Part(body, "Torso", Ellipsoid({2.f, 1.1f, 1.2f}), shirt, {0, -1.45f, 0.05f});
+    Part(body, "Collar", Mesh::Cylinder(0.34f, 0.14f), Paint("Collar", {0.95f, 0.95f, 0.98f}),
+         {0, -0.93f, 0});
+    Part(body, "Neck", Mesh::Cylinder(0.22f, rig::NeckHeight), Paint("Skin", kSkin), {0, rig::NeckRestY, 0});
     engine::GameObject& top = Group(body, "Top");
-    Part(top, "Skull", Mesh::Sphere(0.62f), skin, {0, 0.1f, 0});
-    for (int s = -1; s <= 1; s += 2) {
-        const char* side = s < 0 ? "L" : "R";
-        auto& eye = Part(top, std::string("Eye") + side, Mesh::Sphere(0.13f), white, {0.22f * s, 0.25f, -0.52f});
-        Part(eye, "Pupil", Mesh::Sphere(0.06f), dark, {0, 0, -0.1f});
-        Part(top, std::string("Brow") + side, Mesh::Box({0.24f, 0.05f, 0.05f}), dark, {0.22f * s, 0.42f, -0.55f});
-        Part(top, std::string("Cheek") + side, Mesh::Sphere(0.16f), Paint("Cheek", kCheek), {0.38f * s, -0.08f, -0.42f});
-    }
-    Part(top, "UpperLip", Mesh::Box({0.42f, 0.07f, 0.1f}), Paint("Lip", kLip), {0, -0.16f, -0.56f});
-    Part(top, "UpperTeeth", Mesh::Box({0.3f, 0.06f, 0.05f}), white, {0, -0.21f, -0.56f});
-    engine::GameObject& jaw = Group(top, "Jaw", {0, -0.2f, -0.2f});
-    Part(jaw, "Chin", Mesh::Box({0.5f, 0.16f, 0.5f}), skin, {0, -0.12f, -0.12f});
-    auto& lowerTeeth = Part(jaw, "LowerTeeth", Mesh::Box({0.28f, 0.05f, 0.05f}), white, {0, -0.02f, -0.36f});
-    Part(jaw, "LowerLip", Mesh::Box({0.42f, 0.06f, 0.1f}), Paint("Lip", kLip), {0, -0.08f, -0.38f});
-    // The mouth trigger sits in front of the face where falling food arrives.
+    engine::GameObject* lowerTeeth = nullptr;
+    // The face tilts up, looking up the belt for the next bite and turned to the camera above.
+    BuildFace(Group(top, "Face", {0, 0, 0}, {rig::FaceTilt, 0, 0}), lowerTeeth);
+    // The mouth trigger sits in front of the face where falling food arrives; it stays put while
+    // the neck grows, so catching does not change with the weight.
     engine::GameObject& mouth = Group(head, "Mouth", {0, 0.2f, -0.6f});
     (void)mouthRadius;
-    return {&mouth, &lowerTeeth};
+    return {&mouth, lowerTeeth};
 }
 
 }  // namespace chowline::content

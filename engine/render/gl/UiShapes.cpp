@@ -35,6 +35,21 @@ public:
                         0.f});
     }
 
+    // A five-pointed star of outer radius `outer`, one point up, as a fan of triangles.
+    void Star(glm::vec2 centre, float outer) {
+        const float inner = 0.42f * outer;
+        auto corner = [&](int i) {
+            float a = glm::radians(90.f + 36.f * static_cast<float>(i));
+            return centre + (i % 2 == 0 ? outer : inner) * glm::vec2(std::cos(a), std::sin(a));
+        };
+        for (int i = 0; i < 10; ++i) Triangle(centre, corner(i), corner(i + 1));
+    }
+    // The direction at `degrees` on a dial: 0 points right, 90 up, 180 left.
+    static glm::vec2 Polar(float degrees) {
+        float a = glm::radians(degrees);
+        return {std::cos(a), std::sin(a)};
+    }
+
 private:
     glm::vec2 P(glm::vec2 p) const { return _c + p * _h; }
     glm::vec2 _c;
@@ -111,6 +126,60 @@ bool DrawIcon(const std::string& name, IconPen& pen) {
     } else if (name == "back" || name == "left") {
         pen.Triangle({-0.75f, 0.f}, {0.f, 0.6f}, {0.f, -0.6f});
         pen.Box({0.32f, 0.f}, {0.4f, 0.18f});
+    } else if (name == "hand" || name == "drag") {
+        // A pointing hand with arrows either side: hold and drag sideways.
+        pen.Box({0.f, 0.1f}, {0.11f, 0.4f}, 0.11f);   // index finger
+        pen.Box({0.2f, -0.12f}, {0.1f, 0.2f}, 0.1f);  // curled fingers
+        pen.Box({0.36f, -0.16f}, {0.09f, 0.16f}, 0.09f);
+        pen.Box({0.14f, -0.42f}, {0.34f, 0.3f}, 0.16f);       // palm
+        pen.Line({-0.14f, -0.38f}, {-0.36f, -0.08f}, 0.18f);  // thumb
+        pen.Box({0.14f, -0.84f}, {0.28f, 0.09f}, 0.04f);      // cuff
+        pen.Triangle({-0.9f, 0.45f}, {-0.58f, 0.68f}, {-0.58f, 0.22f});
+        pen.Triangle({0.9f, 0.45f}, {0.58f, 0.68f}, {0.58f, 0.22f});
+        pen.Line({-0.6f, 0.45f}, {-0.3f, 0.45f}, 0.1f);
+        pen.Line({0.3f, 0.45f}, {0.6f, 0.45f}, 0.1f);
+    } else if (name == "dial" || name == "gauge") {
+        // A half-disc gauge over the upper half of the square: rim, ticks, base line and hub. The
+        // needle turns about the square's centre.
+        pen.Arc({0.f, 0.f}, 0.9f, 0.1f, {0.f, 1.f}, 90.f);
+        for (int i = 0; i <= 8; ++i) {
+            glm::vec2 d = IconPen::Polar(22.5f * static_cast<float>(i));
+            float from = i % 4 == 0 ? 0.6f : 0.7f;
+            pen.Line(from * d, 0.82f * d, i % 4 == 0 ? 0.08f : 0.05f);
+        }
+        pen.Line({-0.95f, 0.f}, {0.95f, 0.f}, 0.06f);
+        pen.Ellipse({0.f, 0.f}, {0.1f, 0.1f});
+    } else if (name == "dial-face") {
+        pen.Arc({0.f, 0.f}, 0.475f, 0.95f, {0.f, 1.f}, 90.f);  // a filled half disc
+    } else if (name == "dial-low" || name == "dial-mid" || name == "dial-high") {
+        // A third of the gauge's band, from the left (low) to the right (high), as short segments
+        // so that its ends stay radial.
+        float from = name == "dial-low" ? 174.f : name == "dial-mid" ? 119.f : 59.f;
+        float to = name == "dial-low" ? 121.f : name == "dial-mid" ? 61.f : 6.f;
+        constexpr int Steps = 8;
+        for (int i = 0; i < Steps; ++i) {
+            float a = from + (to - from) * static_cast<float>(i) / Steps;
+            float b = from + (to - from) * static_cast<float>(i + 1) / Steps;
+            pen.Line(0.76f * IconPen::Polar(a), 0.76f * IconPen::Polar(b), 0.16f);
+        }
+    } else if (name == "medal" || name == "medal-snack" || name == "medal-feast" || name == "medal-banquet") {
+        // A medal on a ribbon; more stars for a better result.
+        pen.Triangle({-0.62f, 0.95f}, {-0.26f, 0.95f}, {-0.02f, 0.3f});
+        pen.Triangle({-0.62f, 0.95f}, {-0.02f, 0.3f}, {-0.3f, 0.24f});
+        pen.Triangle({0.62f, 0.95f}, {0.26f, 0.95f}, {0.02f, 0.3f});
+        pen.Triangle({0.62f, 0.95f}, {0.02f, 0.3f}, {0.3f, 0.24f});
+        pen.Ellipse({0.f, -0.32f}, {0.62f, 0.62f}, 0.1f);
+        pen.Ellipse({0.f, -0.32f}, {0.5f, 0.5f}, 0.03f);
+        if (name == "medal-banquet") {
+            pen.Star({0.f, -0.26f}, 0.26f);
+            pen.Star({-0.27f, -0.48f}, 0.15f);
+            pen.Star({0.27f, -0.48f}, 0.15f);
+        } else if (name == "medal-feast") {
+            pen.Star({-0.17f, -0.32f}, 0.2f);
+            pen.Star({0.17f, -0.32f}, 0.2f);
+        } else {
+            pen.Star({0.f, -0.32f}, 0.3f);
+        }
     } else {
         return false;
     }
