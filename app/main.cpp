@@ -1,7 +1,9 @@
 // The chowline executable: parses the command line, picks a backend and runs the game.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -27,6 +29,22 @@
 
 namespace {
 
+// Makes sure the data folder can be used, says so once when it cannot, and removes the temporary
+// files of saves that were cut off.
+void CheckDataDir(const std::filesystem::path& dir) {
+    std::string error;
+    if (!engine::EnsureDirectory(dir, &error)) {
+        engine::ReportSaveFailure(dir,
+                                  "The data folder cannot be used (" + error + "); nothing will be saved");
+    } else if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+        engine::ReportSaveFailure(dir, "The data folder " + dir.string() + " cannot be written (" +
+                                           std::strerror(errno) + "); nothing will be saved");
+    } else if (auto removed = engine::RemoveStaleTempFiles(dir)) {
+        engine::Log::Info("Removed {} temporary file(s) left in {} by a save that was cut off", removed,
+                          dir.string());
+    }
+}
+
 // The data folder: the one given, or a fresh temporary one for a headless run without it.
 std::filesystem::path PrepareDataDir(const chowline::app::Options& o) {
     std::filesystem::path dir = o.dataDir;
@@ -36,9 +54,7 @@ std::filesystem::path PrepareDataDir(const chowline::app::Options& o) {
         dir = tmpl;
         engine::Log::Info("No --data-dir given: saving to the temporary folder {}", dir.string());
     }
-    std::string error;
-    if (!engine::EnsureDirectory(dir, &error))
-        engine::Log::Error("The data folder cannot be used ({}); nothing will be saved", error);
+    CheckDataDir(dir);
     return dir;
 }
 
@@ -108,9 +124,7 @@ int RunWindow(const chowline::app::Options& o) {
     engine::SdlPlatformOptions po;
     po.device = *engine::FindDevice(o.device);
     if (!o.dataDir.empty()) {
-        std::string error;
-        if (!engine::EnsureDirectory(o.dataDir, &error))
-            engine::Log::Error("The data folder cannot be used ({}); nothing will be saved", error);
+        CheckDataDir(o.dataDir);
         po.dataDir = o.dataDir;
     }
     po.fps = o.fps;

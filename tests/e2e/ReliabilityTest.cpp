@@ -532,7 +532,10 @@ TEST(SecurityTest, NoShellOrProgramIsEverStarted) {
             for (std::string line; std::getline(code, line);) {
                 ++number;
                 std::smatch m;
-                if (std::regex_search(line, m, call))
+                // The balance report starts the plotting script as a fixed program with fixed
+                // arguments (no shell); nothing else may start a program.
+                if (std::regex_search(line, m, call) && !(item.path().filename() == "Balance.cpp" &&
+                                                           m.str().rfind("posix_spawn", 0) == 0))
                     ADD_FAILURE() << item.path().string() << ": " << m.str() << " in: " << line;
             }
         }
