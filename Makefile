@@ -16,6 +16,14 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# The benchmarks, built Release without the window in build-bench (docs/PERFORMANCE.md).
+# BENCH_ARGS passes options on, e.g. BENCH_ARGS=--benchmark_filter=PlayFrame.
+bench: deps
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DCHOWLINE_WINDOW=OFF -DCHOWLINE_TESTS=OFF \
+	  -DCHOWLINE_BENCH=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build-bench -j $(JOBS) --target chowline_bench
+	build-bench/bench/chowline_bench $(BENCH_ARGS)
+
 play: build
 	$(BUILD)/app/chowline $(ARGS)
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "content/GameContent.h"
 #include "engine/core/Engine.h"
@@ -55,11 +56,16 @@ void LevelReport::Setup(GameContent& content, std::function<void(const LevelStat
 
 void LevelReport::Track() {
     // Items that left the spawner's list without being eaten or released fell out of the world.
+    // Look-ups go through sorted copies of the addresses, so a field full of food stays cheap.
+    auto sortedHas = [](const std::vector<const FoodItem*>& sorted, const FoodItem* item) {
+        return std::binary_search(sorted.begin(), sorted.end(), item, std::less<const FoodItem*>());
+    };
     _game->Spawner().CopyItems(_items);
-    const auto& items = _items;
+    _sorted.assign(_items.begin(), _items.end());
+    std::sort(_sorted.begin(), _sorted.end(), std::less<const FoodItem*>());
     for (auto& ref : _live) {
         FoodItem* item = ref.Get();
-        bool listed = item && std::find(items.begin(), items.end(), item) != items.end();
+        bool listed = item && sortedHas(_sorted, item);
         if (listed) continue;
         bool eaten = _bites && item && _bites->WasEaten(item);
         bool released = item && item->transform().parent() &&
@@ -69,9 +75,11 @@ void LevelReport::Track() {
     }
     _live.erase(std::remove_if(_live.begin(), _live.end(), [](const auto& r) { return r.Raw() == nullptr; }),
                 _live.end());
-    for (FoodItem* item : items)
-        if (std::none_of(_live.begin(), _live.end(), [&](const auto& r) { return r.Raw() == item; }))
-            _live.emplace_back(item);
+    _sorted.clear();
+    for (const auto& ref : _live) _sorted.push_back(ref.Raw());
+    std::sort(_sorted.begin(), _sorted.end(), std::less<const FoodItem*>());
+    for (FoodItem* item : _items)
+        if (!sortedHas(_sorted, item)) _live.emplace_back(item);
 }
 
 void LevelReport::Update() {

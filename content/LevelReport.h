@@ -66,6 +66,7 @@ private:
     std::vector<engine::Ref<FoodItem>> _live;
     std::vector<engine::Ref<FoodItem>> _seen;
     std::vector<FoodItem*> _items;  // the spawner's list this frame, kept to reuse its storage
+    std::vector<const FoodItem*> _sorted;  // addresses to search, sorted; reused likewise
     std::vector<LevelStats> _levels;
 };
 
