@@ -23,12 +23,17 @@
 #include <vector>
 
 #include "TestDisplay.h"
+#include "WindowFixture.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/PngFile.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 
@@ -273,6 +278,54 @@ TEST_F(GameWindowTest, ResultShowsItsTextAndMedalOverTheHappyHead) {
     glm::vec3 head = Vec3(SceneFile().at("head").at("position"));
     head.x = 0.f;
     EXPECT_GT(Count(shot.image, HeadBand(camera, head), IsSkin), 15000) << "the head below the medal";
+}
+
+// ---- The game's own icons ------------------------------------------------------------------------
+
+using GameIconsTest = WindowFixture;
+
+TEST_F(GameIconsTest, TheHintGaugeAndMedalIconsDrawInsideTheirSquares) {
+    const char* icons[] = {"hand",      "dial",        "dial-face",   "dial-low",     "dial-mid",
+                           "dial-high", "medal-snack", "medal-feast", "medal-banquet"};
+    auto& canvas = scene().CreateObject("Canvas");
+    canvas.AddComponent<engine::ui::Canvas>();
+    const int size = 120;
+    std::vector<Box> cells;
+    for (size_t i = 0; i < std::size(icons); ++i) {
+        glm::ivec2 at(30 + 170 * static_cast<int>(i % 3), 1000 - 170 * static_cast<int>(i / 3));
+        auto& go = scene().CreateObject(icons[i], &canvas.transform());
+        auto& rect = go.AddComponent<engine::ui::RectTransform>();
+        rect.pivot = glm::vec2(0.f);
+        rect.Place(glm::vec2(0.f), glm::vec2(size), glm::vec2(at));
+        go.AddComponent<engine::ui::Image>().sprite =
+            engine::ui::MakeSprite(icons[i], glm::vec4(1.f), engine::ui::SpriteShape::Icon, icons[i]);
+        cells.push_back({at.x, at.y, at.x + size, at.y + size});
+    }
+    engine::Log::Capture log;
+    const engine::RgbaImage& image = Frame();
+    auto drawn = [](Pixel p) { return !window_test::Near(p, Background(), 24); };
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const Box& c = cells[i];
+        EXPECT_GT(Count(image, c, drawn), size * size / 40) << icons[i] << " draws";
+        int ring = Count(image, {c.x0 - 6, c.y0 - 6, c.x1 + 6, c.y1 + 6}, drawn) - Count(image, c, drawn);
+        EXPECT_EQ(ring, 0) << icons[i] << " stays inside its square";
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << "every one is a known icon";
+    // The gauge is a half disc: nothing of it below its centre line.
+    const Box& face = cells[2];
+    EXPECT_EQ(Count(image, {face.x0, face.y0, face.x1, face.y0 + size / 2 - 2}, drawn), 0);
+    EXPECT_GT(Count(image, {face.x0, face.y0 + size / 2 + 2, face.x1, face.y1}, drawn), size * size / 3);
+    // Each medal looks different: a result reads at a glance.
+    auto differ = [&](const Box& a, const Box& b) {
+        int n = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                if (drawn(image.At(a.x0 + x, a.y0 + y)) != drawn(image.At(b.x0 + x, b.y0 + y))) ++n;
+        return n;
+    };
+    EXPECT_GT(differ(cells[6], cells[7]), 300);
+    EXPECT_GT(differ(cells[7], cells[8]), 300);
+    EXPECT_GT(differ(cells[6], cells[8]), 300);
 }
 
 // ---- A real drag --------------------------------------------------------------------------------
