@@ -76,17 +76,19 @@ void Burger(GameObject& root, const FoodSpec& f) {
 
 void Carrot(GameObject& root, const FoodSpec& f) {
     const float s = f.size;
-    // Lying across the belt, the tip to one side and the leaves to the other.
-    Part(root, "Root", Mesh::Cone(0.24f * s, 1.1f * s), Paint(f.name, f.color), {0.05f * s, 0, 0},
-         {0, 0, 90});
-    auto groove = Paint("Groove", f.color * 0.8f);
+    // Lying across the belt, the tip to one side and a tuft of leaves at the other.
+    Part(root, "Root", Mesh::Cone(0.3f * s, 1.4f * s), Paint(f.name, f.color), {-0.1f * s, 0, 0}, {0, 0, 90});
+    auto groove = Paint("Groove", f.color * 0.78f);
     for (int i = 0; i < 3; ++i)
-        Part(root, "Ring" + std::to_string(i), Mesh::Cylinder((0.2f - 0.05f * i) * s, 0.03f * s), groove,
-             {(-0.1f - 0.2f * i) * s, 0, 0}, {0, 0, 90});
+        Part(root, "Ring" + std::to_string(i),
+             Mesh::Cylinder((0.25f - 0.06f * static_cast<float>(i)) * s, 0.035f * s), groove,
+             {(-0.2f - 0.25f * static_cast<float>(i)) * s, 0, 0}, {0, 0, 90});
     auto leaf = Paint("Leaves", kLeaf);
-    for (int i = -1; i <= 1; ++i)
-        Part(root, "Leaf" + std::to_string(i + 1), Ellipsoid(glm::vec3(0.36f, 0.08f, 0.12f) * s), leaf,
-             {0.72f * s, 0.05f * s * i, 0.08f * s * i}, {0, 25.f * i, 20.f * i});
+    for (int i = -1; i <= 1; ++i) {
+        const float k = static_cast<float>(i);
+        Part(root, "Leaf" + std::to_string(i + 1), Ellipsoid(glm::vec3(0.5f, 0.1f, 0.16f) * s), leaf,
+             {0.82f * s, 0.08f * s * k + 0.05f * s, 0.1f * s * k}, {0, 25.f * k, 25.f * k + 10.f});
+    }
 }
 
 // Skull and crossbones on the side facing the player: poison at a glance.

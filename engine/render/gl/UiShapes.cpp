@@ -35,14 +35,17 @@ public:
                         0.f});
     }
 
-    // A five-pointed star of outer radius `outer`, one point up, as a fan of triangles.
+    // A five-pointed star of outer radius `outer`, one point up. Each point is drawn as the triangle
+    // of its tip and the two far inner corners on its edges' lines; the five overlap in the middle,
+    // so no seam shows between them.
     void Star(glm::vec2 centre, float outer) {
-        const float inner = 0.42f * outer;
+        const float inner = 0.382f * outer;  // a regular star: its edges line up through the middle
         auto corner = [&](int i) {
+            i = (i % 10 + 10) % 10;
             float a = glm::radians(90.f + 36.f * static_cast<float>(i));
             return centre + (i % 2 == 0 ? outer : inner) * glm::vec2(std::cos(a), std::sin(a));
         };
-        for (int i = 0; i < 10; ++i) Triangle(centre, corner(i), corner(i + 1));
+        for (int tip = 0; tip < 10; tip += 2) Triangle(corner(tip), corner(tip + 3), corner(tip - 3));
     }
     // The direction at `degrees` on a dial: 0 points right, 90 up, 180 left.
     static glm::vec2 Polar(float degrees) {
@@ -164,19 +167,17 @@ bool DrawIcon(const std::string& name, IconPen& pen) {
         }
     } else if (name == "medal" || name == "medal-snack" || name == "medal-feast" || name == "medal-banquet") {
         // A medal on a ribbon; more stars for a better result.
-        pen.Triangle({-0.62f, 0.95f}, {-0.26f, 0.95f}, {-0.02f, 0.3f});
-        pen.Triangle({-0.62f, 0.95f}, {-0.02f, 0.3f}, {-0.3f, 0.24f});
-        pen.Triangle({0.62f, 0.95f}, {0.26f, 0.95f}, {0.02f, 0.3f});
-        pen.Triangle({0.62f, 0.95f}, {0.02f, 0.3f}, {0.3f, 0.24f});
+        pen.Line({-0.44f, 0.82f}, {-0.17f, 0.42f}, 0.3f);
+        pen.Line({0.44f, 0.82f}, {0.17f, 0.42f}, 0.3f);
         pen.Ellipse({0.f, -0.32f}, {0.62f, 0.62f}, 0.1f);
         pen.Ellipse({0.f, -0.32f}, {0.5f, 0.5f}, 0.03f);
         if (name == "medal-banquet") {
-            pen.Star({0.f, -0.26f}, 0.26f);
-            pen.Star({-0.27f, -0.48f}, 0.15f);
-            pen.Star({0.27f, -0.48f}, 0.15f);
+            pen.Star({0.f, -0.22f}, 0.22f);
+            pen.Star({-0.26f, -0.48f}, 0.14f);
+            pen.Star({0.26f, -0.48f}, 0.14f);
         } else if (name == "medal-feast") {
-            pen.Star({-0.17f, -0.32f}, 0.2f);
-            pen.Star({0.17f, -0.32f}, 0.2f);
+            pen.Star({-0.2f, -0.32f}, 0.17f);
+            pen.Star({0.2f, -0.32f}, 0.17f);
         } else {
             pen.Star({0.f, -0.32f}, 0.3f);
         }
