@@ -43,7 +43,9 @@ GameSettings::GameSettings(std::string persistentDataPath, bool isMusicOn, bool 
     : _isMusicOn(isMusicOn),
       _isSoundOn(isSoundOn),
       _isVibrOn(isVibrOn),
-      _filePath(std::move(persistentDataPath) + std::string(SavePath)) {}
+      // Without a data folder the settings live in memory only: "/GameSettings" would land at the
+      // root of the file system.
+      _filePath(persistentDataPath.empty() ? std::string() : std::move(persistentDataPath) + std::string(SavePath)) {}
 
 void GameSettings::SetIsMusicOn(bool value) {
     _isMusicOn = value;
@@ -61,6 +63,7 @@ void GameSettings::SetIsVibrOn(bool value) {
 }
 
 bool GameSettings::Save() const {
+    if (_filePath.empty()) return false;
     nlohmann::ordered_json json;
     json[MusicKey] = _isMusicOn;
     json[SoundKey] = _isSoundOn;
@@ -97,6 +100,7 @@ SettingsFileContents GameSettings::ParseFile(std::string_view bytes) {
 }
 
 bool GameSettings::Load() {
+    if (_filePath.empty()) return true;
     std::error_code ec;
     const auto type = std::filesystem::status(_filePath, ec).type();
     if (type == std::filesystem::file_type::not_found) return true;

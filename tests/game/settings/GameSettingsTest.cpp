@@ -302,4 +302,12 @@ TEST_F(GameSettingsTest, KilledMidSaveLeavesACompleteFile) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+TEST(GameSettingsNoFolder, WithoutADataFolderNothingIsWrittenAnywhere) {
+    GameSettings settings("");
+    EXPECT_TRUE(settings.FilePath().empty());
+    EXPECT_FALSE(settings.Save());
+    EXPECT_TRUE(settings.Load());
+    EXPECT_FALSE(std::filesystem::exists("/GameSettings"));
+}
+
 }  // namespace
