@@ -12,6 +12,13 @@ extern char** environ;
 
 namespace testsupport {
 
+bool Overridden(const std::string& entry, const std::vector<std::string>& overrides) {
+    auto name = entry.substr(0, entry.find('=') + 1);
+    for (const auto& o : overrides)
+        if (o.compare(0, name.size(), name) == 0) return true;
+    return false;
+}
+
 ProcessResult Run(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv) {
     ProcessResult r;
     int out[2], err[2];
@@ -26,7 +33,8 @@ ProcessResult Run(const std::vector<std::string>& argv, const std::vector<std::s
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     std::vector<std::string> envStore;
-    for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
+    for (char** e = environ; *e; ++e)
+        if (!Overridden(*e, extraEnv)) envStore.emplace_back(*e);
     for (const auto& e : extraEnv) envStore.push_back(e);
     std::vector<char*> env;
     for (auto& e : envStore) env.push_back(e.data());

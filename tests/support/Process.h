@@ -10,6 +10,9 @@ struct ProcessResult {
     std::string out, err;
 };
 
+// Whether `entry` ("NAME=value") names a variable that `overrides` sets again.
+bool Overridden(const std::string& entry, const std::vector<std::string>& overrides);
+
 ProcessResult Run(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv = {});
 
 }  // namespace testsupport

@@ -176,7 +176,11 @@ protected:
         return argv;
     }
     std::vector<std::string> Env() const {
-        return {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
+        // In sanitizer builds the window's system libraries (D-Bus, X11, Mesa) keep allocations the
+        // leak check cannot name once they are unloaded; the game's own leaks are checked by the
+        // headless runs, so the window's process skips the leak check.
+        return {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                "ASAN_OPTIONS=detect_leaks=0"};
     }
 
     // An autoplayed run that ends with its screenshot at game time `at`: frames of 1/30 s, as fast
@@ -343,7 +347,8 @@ public:
         posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         std::vector<std::string> envStore;
-        for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
+        for (char** e = environ; *e; ++e)
+            if (!testsupport::Overridden(*e, extraEnv)) envStore.emplace_back(*e);
         envStore.insert(envStore.end(), extraEnv.begin(), extraEnv.end());
         std::vector<char*> args, env;
         for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
