@@ -146,7 +146,7 @@ void GameContent::BuildScene() {
     // second, right in front of the close-up camera) only a few sparks each.
     auto bundle = [&](const char* name, engine::SoundId sound, glm::vec4 colour, int count,
                       float lifetime) -> engine::FeedbackPlayer& {
-        auto& player = Group(*parts.mouth, name).AddComponent<engine::FeedbackPlayer>();
+        auto& player = Group(*parts.lips, name).AddComponent<engine::FeedbackPlayer>();
         player.Add<engine::SoundFeedback>(sound);
         player.Add<engine::ParticleFeedback>(count, colour, lifetime);
         return player;

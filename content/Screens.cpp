@@ -112,8 +112,10 @@ void BuildPlay(GameObject& panel, const UiKit& kit, const ContentData& data) {
     kit.Picture(poison, "Back", UiKit::Round("PoisonBack", {0, 0, 0, 0.35f}), Centre, {440, 30});
     auto& bar = kit.Picture(poison, "Bar", UiKit::Flat("PoisonBar", palette::Poison), Centre, {430, 22});
     poisonWidget._progressBar = bar;
+    // The countdown on a dark plate, readable over the scenery.
+    kit.Picture(poison, "Plate", UiKit::Round("PoisonPlate", palette::Shade), Centre, {230, 48}, {0, -40});
     poisonWidget._pointValue = kit.Text(poison, "Seconds", data.scene.poisonCaption + ": 0", 32, Centre,
-                                        {440, 40}, {0, -38}, palette::Poison);
+                                        {440, 40}, {0, -40}, {0.86f, 0.62f, 1.f, 1.f});
 
     // The start-up hint: visible only in the first level after launch.
     GameObject& hint = kit.Box(panel, "StartupPanel", Bottom, {480, 150}, {0, 100});

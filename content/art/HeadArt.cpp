@@ -148,7 +148,8 @@ std::shared_ptr<const Clip> HappyFace() {
     c->AddCurve(rig::Face, AnimChannel::EulerX, {{0.f, 6.f}});
     c->AddCurve(rig::Face, AnimChannel::EulerZ, {{0.f, -4.f}, {0.5f, 4.f}, {1.f, -4.f}});
     c->AddCurve(rig::Jaw, AnimChannel::EulerX, {{0.f, -12.f}, {0.5f, -17.f}, {1.f, -12.f}});
-    for (const char* lip : {rig::UpperLip, rig::LowerLip}) c->AddCurve(lip, AnimChannel::ScaleX, {{0.f, 1.2f}});
+    for (const char* lip : {rig::UpperLip, rig::LowerLip})
+        c->AddCurve(lip, AnimChannel::ScaleX, {{0.f, 1.2f}});
     for (int i = 0; i < 2; ++i) {
         c->AddCurve(rig::Corners[i], AnimChannel::PositionY, {{0.f, rig::CornerY + 0.05f}});
         c->AddCurve(rig::Corners[i], AnimChannel::PositionX, {{0.f, (i == 0 ? -1.f : 1.f) * 0.29f}});
@@ -171,7 +172,7 @@ std::shared_ptr<const Clip> GrownNeck() {
     return c;
 }
 
-void BuildFace(engine::GameObject& face, engine::GameObject*& lowerTeeth) {
+void BuildFace(engine::GameObject& face, HeadParts& parts) {
     using engine::Mesh;
     auto skin = Paint("Skin", kSkin);
     auto white = Paint("White", {1, 1, 1});
@@ -216,8 +217,9 @@ void BuildFace(engine::GameObject& face, engine::GameObject*& lowerTeeth) {
     Part(jaw, "Chin", Ellipsoid({0.6f, 0.3f, 0.5f}), skin, {0, -0.2f, -0.17f});
     Part(jaw, "Tongue", Ellipsoid({0.26f, 0.1f, 0.3f}), Paint("Tongue", {0.95f, 0.42f, 0.5f}),
          {0, -0.09f, rig::TongueZ});
-    lowerTeeth = &Part(jaw, "LowerTeeth", Mesh::Box({0.28f, 0.06f, 0.05f}), white, {0, -0.05f, -0.42f});
+    parts.lowerTeeth = &Part(jaw, "LowerTeeth", Mesh::Box({0.28f, 0.06f, 0.05f}), white, {0, -0.05f, -0.42f});
     Part(jaw, "LowerLip", Ellipsoid({0.46f, 0.11f, 0.16f}), lip, {0, -0.1f, -0.41f});
+    parts.lips = &Group(face, "Lips", {0, -0.16f, -0.62f});
 }
 
 }  // namespace
@@ -245,14 +247,14 @@ HeadParts BuildHeadLooks(engine::GameObject& head, float mouthRadius) {
          {0, -0.93f, 0});
     Part(body, "Neck", Mesh::Cylinder(0.22f, rig::NeckHeight), Paint("Skin", kSkin), {0, rig::NeckRestY, 0});
     engine::GameObject& top = Group(body, "Top");
-    engine::GameObject* lowerTeeth = nullptr;
+    HeadParts parts;
     // The face tilts up, looking up the belt for the next bite and turned to the camera above.
-    BuildFace(Group(top, "Face", {0, 0, 0}, {rig::FaceTilt, 0, 0}), lowerTeeth);
+    BuildFace(Group(top, "Face", {0, 0, 0}, {rig::FaceTilt, 0, 0}), parts);
     // The mouth trigger sits in front of the face where falling food arrives; it stays put while
     // the neck grows, so catching does not change with the weight.
-    engine::GameObject& mouth = Group(head, "Mouth", {0, 0.2f, -0.6f});
+    parts.mouth = &Group(head, "Mouth", {0, 0.2f, -0.6f});
     (void)mouthRadius;
-    return {&mouth, lowerTeeth};
+    return parts;
 }
 
 }  // namespace chowline::content

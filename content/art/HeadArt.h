@@ -11,6 +11,7 @@ namespace chowline::content {
 struct HeadParts {
     engine::GameObject* mouth = nullptr;       // carries the mouth trigger
     engine::GameObject* lowerTeeth = nullptr;  // shown when the bonus phase ends
+    engine::GameObject* lips = nullptr;  // the visible mouth, which rises with the neck: bursts start here
 };
 
 // Layers 0 to 5 (mouth, cheeks, disgust, face, end face, neck) and "IsMultiplierState".

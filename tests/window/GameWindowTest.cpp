@@ -208,7 +208,7 @@ protected:
 
 TEST_F(GameWindowTest, PlayShowsTheStripedBeltAndTheHeadWhereTheStageCameraPutsThem) {
     Shot shot = AutoplayShot(10.f);
-    ExpectCleanRun(shot);
+    ASSERT_NO_FATAL_FAILURE(ExpectCleanRun(shot));
     Projector camera("stage");
     auto scene = SceneFile();
     glm::vec3 belt = Vec3(scene.at("belt").at("position"));
@@ -242,7 +242,7 @@ TEST_F(GameWindowTest, PlayShowsTheStripedBeltAndTheHeadWhereTheStageCameraPutsT
 
 TEST_F(GameWindowTest, BonusPhaseShowsTheHeadUnderTheGaugeAndTheTapCounter) {
     Shot shot = AutoplayShot(18.f);
-    ExpectCleanRun(shot);
+    ASSERT_NO_FATAL_FAILURE(ExpectCleanRun(shot));
     Projector camera("head");
     glm::vec3 head = Vec3(SceneFile().at("head").at("position"));
     head.x = 0.f;  // the head slides to the middle for the bonus phase
@@ -272,7 +272,7 @@ TEST_F(GameWindowTest, BonusPhaseShowsTheHeadUnderTheGaugeAndTheTapCounter) {
 
 TEST_F(GameWindowTest, ResultShowsItsTextAndMedalOverTheHappyHead) {
     Shot shot = AutoplayShot(24.f);
-    ExpectCleanRun(shot);
+    ASSERT_NO_FATAL_FAILURE(ExpectCleanRun(shot));
     EXPECT_GT(Count(shot.image, FromTop(270, 180, 520, 160), IsAccent), 4000) << "\"YOU GAINED ... KG\"";
     auto medal = [](Pixel p) {
         return Near({204, 128, 77}, 40)(p) || Near({204, 209, 230}, 30)(p) || Near({255, 209, 51}, 40)(p);
