@@ -43,14 +43,20 @@ public:
     virtual void OnTriggerEnter(Collider& /*other*/) {}
 
     bool HasStarted() const { return _started; }
+    // True for the physics shapes (a Collider marks itself when made): the contact step picks them
+    // out of every component in the scene each frame, and a failed dynamic_cast is slow.
+    bool IsCollider() const { return _collider; }
 
 private:
     friend class GameObject;
     friend class Scene;
+    friend class Collider;
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
+    bool _frameHooks = true;  // overrides Start or Update (the update pass skips the others)
+    bool _collider = false;
     bool _enableCalled = false;  // OnEnable ran and OnDisable has not yet
 };
 

@@ -37,9 +37,10 @@ void GameObject::SetActive(bool active) {
         Deactivate();
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, bool frameHooks) {
     Component* c = component.get();
     c->_gameObject = this;
+    c->_frameHooks = frameHooks;
     _components.push_back(std::move(component));
     if (_scene->RunsHooks() && activeInHierarchy()) {
         c->_awoken = true;

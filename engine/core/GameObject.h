@@ -42,7 +42,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *owned;
-        Attach(std::move(owned));
+        Attach(std::move(owned), HasFrameHooks<T>());
         return ref;
     }
 
@@ -96,7 +96,15 @@ private:
     friend class Transform;
     friend class Scene;
     friend class Component;
-    void Attach(std::unique_ptr<Component> component);
+    // Whether T overrides Start or Update. The type of &T::Update names the class that declares the
+    // Update T has: Component's own do-nothing one unless T or a base in between overrides it. Most
+    // components (looks, colliders, markers) override neither, and the update pass skips them.
+    template <class T>
+    static constexpr bool HasFrameHooks() {
+        using Hook = void (Component::*)();
+        return !std::is_same_v<decltype(&T::Start), Hook> || !std::is_same_v<decltype(&T::Update), Hook>;
+    }
+    void Attach(std::unique_ptr<Component> component, bool frameHooks);
     void Activate();    // runs Awake/OnEnable over the now-active subtree
     void Deactivate();  // runs OnDisable over the subtree that was active
     void RunDestroyHooks();

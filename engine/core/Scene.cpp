@@ -93,7 +93,7 @@ void Scene::UpdateComponents() {
     for (const auto& root : _roots) {
         root->Visit(false, [&](const GameObject& go) {
             for (const auto& c : go._components)
-                if (c->_enabled && c.get() != go._transform) _updateList.emplace_back(c.get());
+                if (c->_enabled && c->_frameHooks && c.get() != go._transform) _updateList.emplace_back(c.get());
             return true;
         });
     }

@@ -10,6 +10,7 @@ namespace engine {
 
 class Collider : public Component {
 public:
+    Collider() { _collider = true; }
     bool isTrigger() const { return _isTrigger; }
     void SetIsTrigger(bool trigger) { _isTrigger = trigger; }
     // Offset of the shape's centre from the object's origin, in local units.

@@ -1,7 +1,6 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -21,14 +20,6 @@ bool Physics::Pair::operator<(const Pair& o) const {
     return less(hi, ohi);
 }
 
-Collider* Physics::AsCollider(Component& component) {
-    const std::type_info* type = &typeid(component);
-    const auto key = reinterpret_cast<std::uintptr_t>(type);
-    KnownType& slot = _knownTypes[((key >> 4) * 0x9E3779B97F4A7C15ull >> 56) % _knownTypes.size()];
-    if (slot.type != type) slot = {type, dynamic_cast<Collider*>(&component) != nullptr};
-    return slot.collider ? static_cast<Collider*>(&component) : nullptr;
-}
-
 void Physics::Gather(Scene& scene) {
     _entries.clear();
     _triggers.clear();
@@ -36,8 +27,8 @@ void Physics::Gather(Scene& scene) {
         root->Visit(false, [&](const GameObject& go) {
             if (go.IsDestroyPending()) return true;
             for (const auto& c : go.components()) {
-                Collider* collider = AsCollider(*c);
-                if (!collider || !collider->enabled()) continue;
+                if (!c->IsCollider() || !c->enabled()) continue;
+                auto* collider = static_cast<Collider*>(c.get());
                 if (collider->isTrigger()) _triggers.push_back(_entries.size());
                 _entries.push_back({collider, collider->GetWorldShape(), collider->isTrigger()});
             }

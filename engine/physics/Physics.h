@@ -7,8 +7,6 @@
 // component of both objects, each with the other side's collider: the trigger's object first (of
 // two triggers, the earlier in scene order), new contacts in scene order. A pair that stays overlapping
 // does not fire again; one that separates (or drops out) and overlaps again fires again.
-#include <array>
-#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -18,7 +16,6 @@ namespace engine {
 
 class Scene;
 class Collider;
-class Component;
 class GameObject;
 
 class Physics {
@@ -42,18 +39,8 @@ private:
     };
 
     void Gather(Scene& scene);
-    // The component as a collider, or null. A failed dynamic_cast compares type names all the way
-    // up the class chain, and a scene holds thousands of components that are not colliders, so the
-    // answer is remembered per concrete type (a small table keyed by the type's identity).
-    Collider* AsCollider(Component& component);
     void Deliver(const Pair& pair);
     static void DeliverTo(Collider& receiver, const Ref<Collider>& other);
-
-    struct KnownType {
-        const std::type_info* type = nullptr;
-        bool collider = false;
-    };
-    std::array<KnownType, 256> _knownTypes{};
 
     // Reused every step so a steady frame does not allocate.
     std::vector<Entry> _entries;
