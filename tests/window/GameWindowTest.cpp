@@ -176,7 +176,14 @@ protected:
         return argv;
     }
     std::vector<std::string> Env() const {
-        return {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
+        std::vector<std::string> env = {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
+#if defined(__SANITIZE_ADDRESS__)
+        // The X, D-Bus and Mesa libraries keep a few allocations to the end of the process, some in
+        // libraries already unloaded by then (see LeakChecks.cpp); the game's own code is leak-checked
+        // by the headless runs. Every other sanitizer error still fails the run.
+        env.push_back("ASAN_OPTIONS=detect_leaks=0");
+#endif
+        return env;
     }
 
     // An autoplayed run that ends with its screenshot at game time `at`: frames of 1/30 s, as fast
