@@ -40,14 +40,23 @@ void Apple(GameObject& root, const FoodSpec& f) {
 void Cheese(GameObject& root, const FoodSpec& f) {
     const float s = f.size;
     Part(root, "Block", Mesh::Box(glm::vec3(1.f, 0.62f, 0.9f) * s), Paint(f.name, f.color), {});
-    // Holes: darker dents on the top and the front.
-    auto hole = Paint("Hole", f.color * 0.72f);
-    const glm::vec3 holes[] = {{-0.22f, 0.31f, 0.1f},  {0.25f, 0.31f, -0.2f}, {0.05f, 0.31f, -0.05f},
-                               {-0.25f, 0.08f, 0.45f}, {0.2f, -0.12f, 0.45f}, {0.3f, 0.16f, 0.45f}};
-    float r[] = {0.13f, 0.1f, 0.07f, 0.12f, 0.09f, 0.06f};
-    for (int i = 0; i < 6; ++i)
-        Part(root, "Hole" + std::to_string(i), Mesh::Sphere(r[i] * s), hole,
-             glm::vec3(holes[i].x, holes[i].y, holes[i].z * Front) * s);
+    // Holes: dark discs on the top and the front (discs, not spheres: a belt full of cheese stays
+    // cheap to draw).
+    auto hole = Paint("Hole", f.color * 0.68f);
+    struct Hole {
+        glm::vec2 at;  // on the face
+        float r;
+        bool front;
+    };
+    const Hole holes[] = {{{-0.22f, 0.1f}, 0.12f, false},  {{0.24f, -0.2f}, 0.09f, false},
+                          {{0.06f, -0.02f}, 0.06f, false}, {{-0.25f, 0.08f}, 0.11f, true},
+                          {{0.2f, -0.12f}, 0.08f, true},   {{0.3f, 0.16f}, 0.06f, true}};
+    int n = 0;
+    for (const Hole& h : holes) {
+        glm::vec3 at = h.front ? glm::vec3(h.at.x, h.at.y, 0.45f * Front) : glm::vec3(h.at.x, 0.31f, h.at.y);
+        Part(root, "Hole" + std::to_string(n++), Mesh::Cylinder(h.r * s, 0.02f * s), hole, at * s,
+             h.front ? glm::vec3(90, 0, 0) : glm::vec3(0.f));
+    }
 }
 
 void Burger(GameObject& root, const FoodSpec& f) {
@@ -69,7 +78,7 @@ void Burger(GameObject& root, const FoodSpec& f) {
     for (int i = 0; i < 5; ++i) {
         glm::vec2 p = seeds[i];
         float y = 0.12f + 0.25f * std::sqrt(std::max(0.f, 1.f - 4.f * glm::dot(p, p) / 0.85f));
-        Part(root, "Seed" + std::to_string(i), Ellipsoid(glm::vec3(0.07f, 0.035f, 0.04f) * s), seed,
+        Part(root, "Seed" + std::to_string(i), Mesh::Box(glm::vec3(0.07f, 0.03f, 0.035f) * s), seed,
              glm::vec3(p.x, y, p.y) * s, {0, 40.f * static_cast<float>(i), 0});
     }
 }
@@ -86,8 +95,8 @@ void Carrot(GameObject& root, const FoodSpec& f) {
     auto leaf = Paint("Leaves", kLeaf);
     for (int i = -1; i <= 1; ++i) {
         const float k = static_cast<float>(i);
-        Part(root, "Leaf" + std::to_string(i + 1), Ellipsoid(glm::vec3(0.5f, 0.1f, 0.16f) * s), leaf,
-             {0.82f * s, 0.08f * s * k + 0.05f * s, 0.1f * s * k}, {0, 25.f * k, 25.f * k + 10.f});
+        Part(root, "Leaf" + std::to_string(i + 1), Mesh::Cone(0.09f * s, 0.55f * s), leaf,
+             {0.85f * s, 0.08f * s * k + 0.05f * s, 0.1f * s * k}, {0, 25.f * k, 25.f * k - 80.f});
     }
 }
 
@@ -100,23 +109,23 @@ void SkullBadge(GameObject& root, float b, glm::vec3 at) {
         GameObject& crossed = Group(badge, side < 0 ? "BoneA" : "BoneB", {0, -0.12f * b, -0.15f * b * Front},
                                     {0, 0, 55.f * static_cast<float>(side)});
         Part(crossed, "Shaft", Mesh::Cylinder(0.1f * b, 2.f * b), bone, {});
-        for (float end : {-1.f, 1.f})
-            for (float knob : {-1.f, 1.f})
-                Part(crossed, "Knob", Mesh::Sphere(0.13f * b), bone, {0.09f * b * knob, end * 1.f * b, 0});
+        for (float end : {-1.f, 1.f})  // the knobbly ends, as short crosswise rods
+            Part(crossed, "Knob", Mesh::Cylinder(0.12f * b, 0.42f * b), bone, {0, end * 1.f * b, 0},
+                 {0, 0, 90});
     }
     Part(badge, "Cranium", Ellipsoid(glm::vec3(0.92f, 0.82f, 0.6f) * b), bone, {0, 0.1f * b, 0});
     Part(badge, "Jaw", Mesh::Box(glm::vec3(0.5f, 0.3f, 0.4f) * b), bone, {0, -0.36f * b, 0});
     for (int side = -1; side <= 1; side += 2)
         Part(badge, side < 0 ? "SocketL" : "SocketR", Mesh::Sphere(0.15f * b), socket,
              {0.2f * b * static_cast<float>(side), 0.08f * b, 0.24f * b * Front});
-    Part(badge, "NoseHole", Mesh::Sphere(0.06f * b), socket, {0, -0.12f * b, 0.27f * b * Front});
+    Part(badge, "NoseHole", Mesh::Cone(0.07f * b, 0.12f * b), socket, {0, -0.12f * b, 0.27f * b * Front},
+         {0, 0, 180});
 }
 
 void Bubbles(GameObject& root, float s, glm::vec3 at) {
     auto toxic = Paint("Toxic", kToxic);
     Part(root, "BubbleA", Mesh::Sphere(0.1f * s), toxic, at * s);
     Part(root, "BubbleB", Mesh::Sphere(0.065f * s), toxic, (at + glm::vec3(-0.22f, 0.16f, 0.f)) * s);
-    Part(root, "BubbleC", Mesh::Sphere(0.045f * s), toxic, (at + glm::vec3(0.05f, 0.32f, 0.f)) * s);
 }
 
 void Toadstool(GameObject& root, const FoodSpec& f) {
@@ -125,12 +134,8 @@ void Toadstool(GameObject& root, const FoodSpec& f) {
          {0, -0.22f * s, 0});
     Part(root, "Cap", Ellipsoid(glm::vec3(1.05f, 0.6f, 1.05f) * s), Paint(f.name, f.color), {0, 0.1f * s, 0});
     auto spot = Paint("Spot", kToxic);
-    const glm::vec3 spots[] = {{0.f, 0.39f, 0.f},
-                               {-0.3f, 0.28f, 0.2f},
-                               {0.28f, 0.3f, 0.18f},
-                               {0.2f, 0.26f, -0.3f},
-                               {-0.22f, 0.25f, -0.28f}};
-    for (int i = 0; i < 5; ++i)
+    const glm::vec3 spots[] = {{0.f, 0.39f, 0.f}, {-0.3f, 0.28f, 0.2f}, {0.28f, 0.3f, 0.18f}};
+    for (int i = 0; i < 3; ++i)
         Part(root, "Spot" + std::to_string(i), Ellipsoid(glm::vec3(0.16f, 0.08f, 0.16f) * s), spot,
              glm::vec3(spots[i].x, spots[i].y, spots[i].z * Front) * s);
     SkullBadge(root, 0.4f * s, {0, 0.08f * s, 0.52f * s * Front});

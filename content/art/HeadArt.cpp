@@ -191,15 +191,15 @@ void BuildFace(engine::GameObject& face, HeadParts& parts) {
             Part(face, "Eye" + side, Ellipsoid({0.3f, 0.34f, 0.2f}), white, {0.21f * x, 0.28f, -0.52f});
         // The pupils look up, towards the food coming down the belt.
         auto& pupil = Part(eye, "Pupil", Mesh::Sphere(0.075f), dark, {0.01f * x, 0.04f, -0.08f});
-        Part(pupil, "Glint", Mesh::Sphere(0.025f), white, {0.03f, 0.035f, -0.055f});
+        Part(pupil, "Glint", Mesh::Box(glm::vec3(0.04f)), white, {0.03f, 0.035f, -0.055f});
         Part(face, "Brow" + side, Mesh::Box({0.25f, 0.055f, 0.08f}), dark, {0.22f * x, rig::BrowY, -0.54f});
         Part(face, "Cheek" + side, Ellipsoid({0.3f, 0.24f, 0.22f}), Paint("Cheek", kCheek),
              {0.37f * x, rig::CheekY, -0.44f});
     }
     // Hidden (scaled to nothing) until disgust shows them.
     for (int s = -1; s <= 1; s += 2)
-        Part(face, s < 0 ? "SickL" : "SickR", Ellipsoid({0.11f, 0.16f, 0.1f}),
-             Paint("Sick", {0.45f, 0.9f, 0.2f}), {0.47f * static_cast<float>(s), rig::SickY, -0.36f})
+        Part(face, s < 0 ? "SickL" : "SickR", Mesh::Cone(0.055f, 0.17f), Paint("Sick", {0.45f, 0.9f, 0.2f}),
+             {0.47f * static_cast<float>(s), rig::SickY, -0.36f})
             .transform()
             .SetLocalScale(glm::vec3(0.f));
     Part(face, "Nose", Ellipsoid({0.18f, 0.16f, 0.16f}), Paint("Nose", {0.96f, 0.66f, 0.52f}),

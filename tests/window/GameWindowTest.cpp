@@ -176,11 +176,14 @@ protected:
         return argv;
     }
     std::vector<std::string> Env() const {
-        // In sanitizer builds the window's system libraries (D-Bus, X11, Mesa) keep allocations the
-        // leak check cannot name once they are unloaded; the game's own leaks are checked by the
-        // headless runs, so the window's process skips the leak check.
-        return {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                "ASAN_OPTIONS=detect_leaks=0"};
+        std::vector<std::string> env = {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
+#if defined(__SANITIZE_ADDRESS__)
+        // The X, D-Bus and Mesa libraries keep a few allocations to the end of the process, some in
+        // libraries already unloaded by then (see LeakChecks.cpp); the game's own code is leak-checked
+        // by the headless runs. Every other sanitizer error still fails the run.
+        env.push_back("ASAN_OPTIONS=detect_leaks=0");
+#endif
+        return env;
     }
 
     // An autoplayed run that ends with its screenshot at game time `at`: frames of 1/30 s, as fast
