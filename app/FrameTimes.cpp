@@ -6,7 +6,7 @@
 
 namespace chowline::app {
 
-FrameTimes::FrameTimes(std::filesystem::path file, content::RunOptions& run) : _file(std::move(file)) {
+FrameTimes::FrameTimes(std::filesystem::path file, play::RunOptions& run) : _file(std::move(file)) {
     if (_file.empty()) return;
     _millis.reserve(60 * 60 * 60);  // an hour at 60 frames per second before the list grows
     auto previous = std::move(run.afterFrame);

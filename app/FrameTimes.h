@@ -6,20 +6,20 @@
 //
 //   auto run = ...;                                  // the run's options
 //   chowline::app::FrameTimes times(o.frameTimes, run);  // nothing when the name is empty
-//   chowline::content::RunGame(platform, run);
+//   chowline::play::RunGame(platform, run);
 //   // the file is written when `times` goes
 #include <chrono>
 #include <filesystem>
 #include <vector>
 
-#include "content/GameRunner.h"
+#include "play/GameRunner.h"
 
 namespace chowline::app {
 
 class FrameTimes {
 public:
     // With a file name, hooks itself after every frame of `run` (which must not outlive it).
-    FrameTimes(std::filesystem::path file, content::RunOptions& run);
+    FrameTimes(std::filesystem::path file, play::RunOptions& run);
     // Writes the file; an error line names it when it cannot be written.
     ~FrameTimes();
     FrameTimes(const FrameTimes&) = delete;

@@ -12,9 +12,9 @@
 #include "FrameTimes.h"
 #include "Options.h"
 #include "content/ContentData.h"
-#include "content/GameRunner.h"
-#include "content/tools/Balance.h"
-#include "content/tools/ToolRuns.h"
+#include "play/GameRunner.h"
+#include "play/tools/Balance.h"
+#include "play/tools/ToolRuns.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
@@ -74,11 +74,11 @@ std::string StatsLine(int level) {
            std::to_string(engine.tweens().ActiveCount()) + ", rss " + std::to_string(rssKb) + " kB";
 }
 
-void PrintLevel(const chowline::content::LevelStats& s) {
+void PrintLevel(const chowline::play::LevelStats& s) {
     std::cout << s.Line() << std::endl;
 }
 
-void LogPlayed(const chowline::content::RunResult& r) {
+void LogPlayed(const chowline::play::RunResult& r) {
     engine::Log::Info("Played {} frames, {:.2f} s of game time, {} levels, head at x {:.3f}", r.frames,
                       r.gameSeconds, r.levels.size(), r.headX);
 }
@@ -92,14 +92,14 @@ chowline::tools::ToolInputs ToolsFor(const chowline::app::Options& o) {
     return tools;
 }
 
-chowline::content::RunOptions BaseRun(const chowline::app::Options& o) {
-    chowline::content::RunOptions run;
+chowline::play::RunOptions BaseRun(const chowline::app::Options& o) {
+    chowline::play::RunOptions run;
     run.seed = o.seed;
     run.autoplay = o.autoplay;
     run.levels = o.levels;
     run.frames = o.frames;
     run.contentDir = o.contentDir;
-    run.onLevel = [stats = o.stats](const chowline::content::LevelStats& s) {
+    run.onLevel = [stats = o.stats](const chowline::play::LevelStats& s) {
         PrintLevel(s);
         if (stats) std::cout << StatsLine(s.level) << std::endl;
     };

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "content/ContentData.h"
-#include "content/LevelReport.h"
+#include "play/LevelReport.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "game/states/GameState.h"
@@ -37,9 +37,9 @@ PlayingGame::PlayingGame(bool autoplay, int level) : _platform(_dir.path()), _au
         *_engine, chowline::content::ContentData::Load(chowline::content::ContentData::DefaultDir()));
     _engine->scene()
         .CreateObject("LevelReport")
-        .AddComponent<chowline::content::LevelReport>()
-        .Setup(*_content, [](const chowline::content::LevelStats&) {});
-    _player = std::make_unique<chowline::content::AutoPlayer>(*_engine, *_content);
+        .AddComponent<chowline::play::LevelReport>()
+        .Setup(*_content, [](const chowline::play::LevelStats&) {});
+    _player = std::make_unique<chowline::play::AutoPlayer>(*_engine, *_content);
     if (_autoplay) _player->Install();
     // Through loading and the menu into play; the drag handlers are live once the slide is over.
     chowline::GameState& screen = _content->gameScreen();

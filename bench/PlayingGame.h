@@ -1,5 +1,5 @@
 #pragma once
-// The real game as content::RunGame builds it (the composed scene from the shipped content and the
+// The real game as play::RunGame builds it (the composed scene from the shipped content and the
 // level report) over a headless platform in a temporary data folder, brought into play: the play
 // panel is current and the finger is down, dragging the head to and fro, or the built-in player
 // steers.
@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "content/AutoPlayer.h"
+#include "play/AutoPlayer.h"
 #include "content/GameContent.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
@@ -58,7 +58,7 @@ private:
     engine::HeadlessPlatform _platform;
     std::unique_ptr<engine::Engine> _engine;
     std::unique_ptr<chowline::content::GameContent> _content;
-    std::unique_ptr<chowline::content::AutoPlayer> _player;
+    std::unique_ptr<chowline::play::AutoPlayer> _player;
     bool _autoplay;
     struct Held {
         engine::Ref<chowline::FoodItem> item;

@@ -9,7 +9,7 @@
 #include "PlayingGame.h"
 #include "content/ContentData.h"
 #include "content/GameContent.h"
-#include "content/GameRunner.h"
+#include "play/GameRunner.h"
 #include "engine/analytics/AnalyticsClient.h"
 #include "engine/core/Log.h"
 
@@ -36,7 +36,7 @@ void BM_ComposeScene(benchmark::State& state) {
 }
 BENCHMARK(BM_ComposeScene)->Unit(benchmark::kMillisecond);
 
-// content::RunGame as `chowline --headless --autoplay --levels 1` runs it, in a fresh data folder
+// play::RunGame as `chowline --headless --autoplay --levels 1` runs it, in a fresh data folder
 // each time (so it is always the first level), content loading and composition included.
 void BM_OneLevelAutoplay(benchmark::State& state) {
     engine::Log::SetQuiet(true);
@@ -48,14 +48,14 @@ void BM_OneLevelAutoplay(benchmark::State& state) {
         auto platform = std::make_unique<engine::HeadlessPlatform>(dir->path());
         std::optional<bench::CountAllocations> counter;
         long counted = 0;
-        chowline::content::RunOptions run;
+        chowline::play::RunOptions run;
         run.seed = 1;
         run.autoplay = true;
         run.levels = 1;
         run.onBuilt = [&](chowline::content::GameContent&) { counter.emplace(); };
         run.afterFrame = [&] { counted = counter->Count(); };
         state.ResumeTiming();
-        auto result = chowline::content::RunGame(*platform, run);
+        auto result = chowline::play::RunGame(*platform, run);
         state.PauseTiming();
         counter.reset();
         frames += result.frames;

@@ -1,4 +1,4 @@
-#include "content/tools/Script.h"
+#include "play/tools/Script.h"
 
 #include <fmt/format.h>
 

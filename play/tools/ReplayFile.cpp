@@ -1,4 +1,4 @@
-#include "content/tools/ReplayFile.h"
+#include "play/tools/ReplayFile.h"
 
 #include <fmt/format.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "content/tools/Script.h"
+#include "play/tools/Script.h"
 #include "engine/core/FileIO.h"
 
 namespace chowline::tools {

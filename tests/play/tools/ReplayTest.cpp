@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "content/tools/RecordingPlatform.h"
-#include "content/tools/ReplayFile.h"
-#include "content/tools/ReplayPlatform.h"
+#include "play/tools/RecordingPlatform.h"
+#include "play/tools/ReplayFile.h"
+#include "play/tools/ReplayPlatform.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileIO.h"

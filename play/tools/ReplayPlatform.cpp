@@ -1,4 +1,4 @@
-#include "content/tools/ReplayPlatform.h"
+#include "play/tools/ReplayPlatform.h"
 
 #include <fmt/format.h>
 

@@ -8,23 +8,27 @@
 #include <optional>
 #include <vector>
 
-#include "content/LevelReport.h"
+#include "play/LevelReport.h"
 
 namespace engine {
 class Platform;
 }
 
 namespace chowline::content {
+class GameContent;
+}
+
+namespace chowline::play {
 
 struct RunOptions {
     std::optional<std::uint64_t> seed;
     bool autoplay = false;
-    int levels = -1;   // stop after this many finished levels (-1: no limit)
-    long frames = -1;  // stop after this many frames (-1: no limit)
+    int levels = -1;                   // stop after this many finished levels (-1: no limit)
+    long frames = -1;                  // stop after this many frames (-1: no limit)
     std::filesystem::path contentDir;  // empty: ContentData::DefaultDir()
     std::function<void(const LevelStats&)> onLevel;
     // Called after the game is built, before the first frame (tools hook in here).
-    std::function<void(class GameContent&)> onBuilt;
+    std::function<void(content::GameContent&)> onBuilt;
     // Called after every frame.
     std::function<void()> afterFrame;
     // Checked before every frame: true ends the run.
@@ -41,4 +45,4 @@ struct RunResult {
 // Plays on `platform` (its data folder holds the saved files). Throws ContentError for bad content.
 RunResult RunGame(engine::Platform& platform, const RunOptions& options);
 
-}  // namespace chowline::content
+}  // namespace chowline::play

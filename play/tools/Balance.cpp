@@ -1,4 +1,4 @@
-#include "content/tools/Balance.h"
+#include "play/tools/Balance.h"
 
 #include <fmt/format.h>
 #include <spawn.h>
@@ -14,7 +14,7 @@
 
 #include "content/ContentData.h"
 #include "content/GameContent.h"
-#include "content/GameRunner.h"
+#include "play/GameRunner.h"
 #include "engine/analytics/AnalyticsClient.h"
 #include "engine/analytics/HttpTransport.h"
 #include "engine/core/Engine.h"
@@ -76,7 +76,7 @@ BalanceRow PlayOnce(const BalanceOptions& o, int levelIndex, std::uint64_t seed)
     engine::AnalyticsClient client(analytics);
     AmplitudeHelper::UseClient(&client);
 
-    content::RunOptions run;
+    play::RunOptions run;
     run.seed = seed;
     run.autoplay = true;
     run.levels = 1;
@@ -91,12 +91,12 @@ BalanceRow PlayOnce(const BalanceOptions& o, int levelIndex, std::uint64_t seed)
             playStart = engine::Engine::Get().clock().time();
     };
 
-    content::RunResult result;
+    play::RunResult result;
     {
         engine::Log::Capture capture;  // keeps the runs' information lines off the terminal
         engine::Log::SetQuiet(true);
         try {
-            result = content::RunGame(platform, run);
+            result = play::RunGame(platform, run);
         } catch (...) {
             engine::Log::SetQuiet(false);
             AmplitudeHelper::UseClient(nullptr);

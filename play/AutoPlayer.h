@@ -21,8 +21,12 @@ class HeadView;
 }  // namespace chowline
 
 namespace chowline::content {
-
 class GameContent;
+}
+
+namespace chowline::play {
+
+using content::GameContent;
 
 class AutoPlayer {
 public:
@@ -56,4 +60,4 @@ private:
     float _nextTapAt = 0.f;
 };
 
-}  // namespace chowline::content
+}  // namespace chowline::play

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "content/tools/ForwardingPlatform.h"
-#include "content/tools/ReplayFile.h"
+#include "play/tools/ForwardingPlatform.h"
+#include "play/tools/ReplayFile.h"
 
 namespace chowline::tools {
 

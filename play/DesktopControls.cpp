@@ -1,4 +1,4 @@
-#include "content/DesktopControls.h"
+#include "play/DesktopControls.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@
 #include "game/states/PlayState.h"
 #include "game/ui/ButtonMarkers.h"
 
-namespace chowline::content {
+namespace chowline::play {
 
 namespace {
 template <class T>
@@ -68,4 +68,4 @@ void DesktopControls::Update() {
     }
 }
 
-}  // namespace chowline::content
+}  // namespace chowline::play

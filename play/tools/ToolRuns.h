@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "content/GameRunner.h"
-#include "content/tools/ReplayFile.h"
-#include "content/tools/Script.h"
+#include "play/GameRunner.h"
+#include "play/tools/ReplayFile.h"
+#include "play/tools/Script.h"
 
 namespace engine {
 class Platform;
@@ -26,10 +26,10 @@ struct ToolInputs {
 
 // Plays `run` on `device`; a script drives the pointer, a recording keeps every input. A recorded
 // run without a seed gets a fresh one (logged), so it can be replayed.
-content::RunResult PlayWithTools(engine::Platform& device, content::RunOptions run, const ToolInputs& tools);
+play::RunResult PlayWithTools(engine::Platform& device, play::RunOptions run, const ToolInputs& tools);
 
 struct ReplayOutcome {
-    content::RunResult result;
+    play::RunResult result;
     // What went differently from the recording; empty when the replay matched it.
     std::vector<std::string> problems;
 };
@@ -42,6 +42,6 @@ ReplayLog LoadReplayFor(const std::filesystem::path& file, const std::filesystem
 // first.
 ReplayOutcome ReplayRecording(const ReplayLog& log, const std::filesystem::path& contentDir,
                               const std::filesystem::path& dataDir,
-                              std::function<void(const content::LevelStats&)> onLevel);
+                              std::function<void(const play::LevelStats&)> onLevel);
 
 }  // namespace chowline::tools

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "content/LevelReport.h"
+#include "play/LevelReport.h"
 
 namespace chowline::tools {
 
@@ -18,7 +18,7 @@ struct BalanceRow {
     std::uint64_t seed = 0;
     bool finished = false;        // false: the level was not done within the time limit
     float secondsToTarget = 0.f;  // game seconds from the first frame of play to the target weight
-    content::LevelStats stats;
+    play::LevelStats stats;
 };
 
 struct BalanceOptions {

@@ -1,4 +1,4 @@
-#include "content/AutoPlayer.h"
+#include "play/AutoPlayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,7 @@
 #include "game/world/ItemSpawn.h"
 #include "game/world/PoisonedFood.h"
 
-namespace chowline::content {
+namespace chowline::play {
 
 namespace {
 // Where the finger goes down: low on the screen, clear of every button.
@@ -121,4 +121,4 @@ void AutoPlayer::Decide(engine::PointerState& pointer) {
     pointer.position = glm::vec2(pixel.x, pixel.y);
 }
 
-}  // namespace chowline::content
+}  // namespace chowline::play

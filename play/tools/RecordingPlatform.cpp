@@ -1,4 +1,4 @@
-#include "content/tools/RecordingPlatform.h"
+#include "play/tools/RecordingPlatform.h"
 
 #include <fmt/format.h>
 

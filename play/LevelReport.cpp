@@ -1,4 +1,4 @@
-#include "content/LevelReport.h"
+#include "play/LevelReport.h"
 
 #include <fmt/format.h>
 
@@ -16,7 +16,7 @@
 #include "game/world/MouthCollider.h"
 #include "game/world/PoisonedFood.h"
 
-namespace chowline::content {
+namespace chowline::play {
 
 std::string LevelStats::Line() const {
     return fmt::format("level {}: weight {} kg, good bites {}, poisoned bites {}, missed {}, score {}, {:.2f} s",
@@ -110,4 +110,4 @@ void LevelReport::Update() {
     if (_onLevel) _onLevel(s);
 }
 
-}  // namespace chowline::content
+}  // namespace chowline::play

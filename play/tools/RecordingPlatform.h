@@ -5,8 +5,8 @@
 // A frame's line is written as the frame ends, so a run cut short still leaves its frames.
 #include <fstream>
 
-#include "content/tools/ForwardingPlatform.h"
-#include "content/tools/ReplayFile.h"
+#include "play/tools/ForwardingPlatform.h"
+#include "play/tools/ReplayFile.h"
 
 namespace chowline::tools {
 

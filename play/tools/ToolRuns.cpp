@@ -1,4 +1,4 @@
-#include "content/tools/ToolRuns.h"
+#include "play/tools/ToolRuns.h"
 
 #include <fmt/format.h>
 
@@ -6,9 +6,9 @@
 #include <random>
 
 #include "content/ContentData.h"
-#include "content/tools/RecordingPlatform.h"
-#include "content/tools/ReplayPlatform.h"
-#include "content/tools/Script.h"
+#include "play/tools/RecordingPlatform.h"
+#include "play/tools/ReplayPlatform.h"
+#include "play/tools/Script.h"
 #include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Devices.h"
@@ -22,7 +22,7 @@ std::filesystem::path ContentFolder(const std::filesystem::path& dir) {
     return dir.empty() ? content::ContentData::DefaultDir() : dir;
 }
 
-std::vector<std::string> Lines(const std::vector<content::LevelStats>& levels) {
+std::vector<std::string> Lines(const std::vector<play::LevelStats>& levels) {
     std::vector<std::string> lines;
     for (const auto& s : levels) lines.push_back(s.Line());
     return lines;
@@ -30,7 +30,7 @@ std::vector<std::string> Lines(const std::vector<content::LevelStats>& levels) {
 
 }  // namespace
 
-content::RunResult PlayWithTools(engine::Platform& device, content::RunOptions run, const ToolInputs& tools) {
+play::RunResult PlayWithTools(engine::Platform& device, play::RunOptions run, const ToolInputs& tools) {
     std::optional<ScriptPlayer> script;
     if (!tools.script.empty()) {
         CheckScriptFits(tools.script, device.ScreenSize(), tools.scriptName);
@@ -54,7 +54,7 @@ content::RunResult PlayWithTools(engine::Platform& device, content::RunOptions r
     }
     engine::Platform& platform = recorder ? static_cast<engine::Platform&>(*recorder) : device;
     if (script) script->Install(platform);
-    content::RunResult result = content::RunGame(platform, run);
+    play::RunResult result = play::RunGame(platform, run);
     if (recorder) {
         recorder->Finish(Lines(result.levels));
         engine::Log::Info("Recorded {} frames into {}", result.frames, tools.record.string());
@@ -85,7 +85,7 @@ ReplayLog LoadReplayFor(const std::filesystem::path& file, const std::filesystem
 
 ReplayOutcome ReplayRecording(const ReplayLog& log, const std::filesystem::path& contentDir,
                               const std::filesystem::path& dataDir,
-                              std::function<void(const content::LevelStats&)> onLevel) {
+                              std::function<void(const play::LevelStats&)> onLevel) {
     const ReplayHeader& h = log.header;
     std::error_code ec;
     if (!std::filesystem::is_empty(dataDir, ec) || ec)
@@ -102,13 +102,13 @@ ReplayOutcome ReplayRecording(const ReplayLog& log, const std::filesystem::path&
     engine::HeadlessPlatform headless(dataDir);
     if (const auto* device = engine::FindDevice(h.device)) headless.SetDevice(*device);
     ReplayPlatform platform(headless, log);
-    content::RunOptions run;
+    play::RunOptions run;
     run.seed = h.seed;
     run.contentDir = contentDir;
     run.onLevel = std::move(onLevel);
 
     ReplayOutcome outcome;
-    outcome.result = content::RunGame(platform, run);
+    outcome.result = play::RunGame(platform, run);
     auto& problems = outcome.problems;
     if (platform.FramesPlayed() != static_cast<long>(log.frames.size()))
         problems.push_back(fmt::format("the run ended after {} of the {} recorded frames",

@@ -15,18 +15,22 @@ class Game;
 }  // namespace chowline
 
 namespace chowline::content {
-
 class GameContent;
+}
+
+namespace chowline::play {
+
+using content::GameContent;
 
 struct LevelStats {
-    int level = 0;             // as shown to the player, from 1
-    int weight = 0;            // kg reached
+    int level = 0;   // as shown to the player, from 1
+    int weight = 0;  // kg reached
     int goodBites = 0;
     int poisonedBites = 0;
-    int missed = 0;            // food that fell out of the world
-    int score = 0;             // the bonus phase's result
-    float secondsToTarget = 0; // game seconds from the level start to the target weight
-    float seconds = 0;         // game seconds from the level start to its end
+    int missed = 0;             // food that fell out of the world
+    int score = 0;              // the bonus phase's result
+    float secondsToTarget = 0;  // game seconds from the level start to the target weight
+    float seconds = 0;          // game seconds from the level start to its end
 
     std::string Line() const;
 };
@@ -65,9 +69,9 @@ private:
     int _completed = 0;
     std::vector<engine::Ref<FoodItem>> _live;
     std::vector<engine::Ref<FoodItem>> _seen;
-    std::vector<FoodItem*> _items;  // the spawner's list this frame, kept to reuse its storage
+    std::vector<FoodItem*> _items;         // the spawner's list this frame, kept to reuse its storage
     std::vector<const FoodItem*> _sorted;  // addresses to search, sorted; reused likewise
     std::vector<LevelStats> _levels;
 };
 
-}  // namespace chowline::content
+}  // namespace chowline::play

@@ -1,8 +1,8 @@
-#include "content/tools/ForwardingPlatform.h"
+#include "play/tools/ForwardingPlatform.h"
 
 #include <algorithm>
 
-#include "content/tools/Script.h"
+#include "play/tools/Script.h"
 
 namespace chowline::tools {
 

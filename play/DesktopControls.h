@@ -8,8 +8,12 @@
 #include "game/app/EventAction.h"
 
 namespace chowline::content {
-
 class GameContent;
+}
+
+namespace chowline::play {
+
+using content::GameContent;
 
 class DesktopControls : public engine::Component {
 public:
@@ -24,4 +28,4 @@ private:
     engine::EventToken _musicToken = 0;
 };
 
-}  // namespace chowline::content
+}  // namespace chowline::play

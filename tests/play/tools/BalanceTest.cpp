@@ -1,4 +1,4 @@
-#include "content/tools/Balance.h"
+#include "play/tools/Balance.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
