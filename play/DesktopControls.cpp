@@ -10,7 +10,6 @@
 #include "game/states/GameState.h"
 #include "game/states/MultiplierState.h"
 #include "game/states/PauseState.h"
-#include "game/states/PlayState.h"
 #include "game/ui/ButtonMarkers.h"
 
 namespace chowline::play {
@@ -23,8 +22,31 @@ bool IsCurrent(GameContent& content) {
 }
 
 template <class T>
+T* Find(GameContent& content) {
+    return content.gameScreen().gameObject().GetComponentInChildren<T>(true);
+}
+
+// The button is on screen: the game screen is shown and so is the panel that carries it (also
+// while that panel slides in or out).
+template <class T>
+bool IsShown(GameContent& content) {
+    T* button = Find<T>(content);
+    return button && button->gameObject().activeInHierarchy();
+}
+
+template <class T>
 void Press(GameContent& content) {
-    if (auto* button = content.gameScreen().gameObject().GetComponentInChildren<T>(true)) button->Hit();
+    if (auto* button = Find<T>(content)) button->Hit();
+}
+
+// Esc, and going to the background, do what the pause button does wherever it is shown; with the
+// pause menu up, Esc is its continue button.
+void PauseOrContinue(GameContent& content, bool canContinue) {
+    if (IsCurrent<PauseState>(content)) {
+        if (canContinue && IsShown<ContinueGameButton>(content)) Press<ContinueGameButton>(content);
+    } else if (IsShown<PauseMenuButton>(content)) {
+        Press<PauseMenuButton>(content);
+    }
 }
 }  // namespace
 
@@ -38,9 +60,11 @@ void DesktopControls::Setup(GameContent& content) {
     engine::Platform& platform = engine::Engine::Get().platform();
     GameSettings& settings = content.settings();
     // Clicks sound only while sound is on; the music follows its switch.
-    _clickSound = Events::AddListener<AudioEvent>([&platform, &settings](engine::Object*, const AudioEvent& e) {
-        if (e.State == AudioState::ButtonClick && settings.IsSoundOn()) platform.PlaySound(engine::SoundId::ButtonClick);
-    });
+    _clickSound =
+        Events::AddListener<AudioEvent>([&platform, &settings](engine::Object*, const AudioEvent& e) {
+            if (e.State == AudioState::ButtonClick && settings.IsSoundOn())
+                platform.PlaySound(engine::SoundId::ButtonClick);
+        });
     _musicToken = settings.OnMusicToggled.Subscribe([&platform](bool on) { platform.SetMusic(on); });
     platform.SetMusic(settings.IsMusicOn());
     content.head().CompleteProgress.Subscribe([&platform, &settings](int) {
@@ -57,15 +81,10 @@ void DesktopControls::Setup(GameContent& content) {
 void DesktopControls::Update() {
     if (!_content) return;
     engine::Platform& platform = engine::Engine::Get().platform();
-    bool playing = IsCurrent<PlayState>(*_content);
-    if (platform.KeyDown(engine::Key::Escape)) {
-        if (IsCurrent<PauseState>(*_content))
-            Press<ContinueGameButton>(*_content);
-        else if (playing)
-            Press<PauseMenuButton>(*_content);
-    } else if (platform.WentToBackground() && playing) {
-        Press<PauseMenuButton>(*_content);
-    }
+    if (platform.KeyDown(engine::Key::Escape))
+        PauseOrContinue(*_content, true);
+    else if (platform.WentToBackground())
+        PauseOrContinue(*_content, false);
 }
 
 }  // namespace chowline::play
