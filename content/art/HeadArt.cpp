@@ -237,7 +237,7 @@ std::shared_ptr<const engine::AnimatorController> MakeHeadController() {
         "Head", std::move(layers), std::vector<engine::AnimatorParameter>{{"IsMultiplierState", false}});
 }
 
-HeadParts BuildHeadLooks(engine::GameObject& head, float mouthRadius) {
+HeadParts BuildHeadLooks(engine::GameObject& head, glm::vec3 mouthCenter) {
     using engine::Mesh;
     auto shirt = Paint("Shirt", kShirt);
     engine::GameObject& body = Group(head, "Body");
@@ -252,8 +252,7 @@ HeadParts BuildHeadLooks(engine::GameObject& head, float mouthRadius) {
     BuildFace(Group(top, "Face", {0, 0, 0}, {rig::FaceTilt, 0, 0}), parts);
     // The mouth trigger sits in front of the face where falling food arrives; it stays put while
     // the neck grows, so catching does not change with the weight.
-    parts.mouth = &Group(head, "Mouth", {0, 0.2f, -0.6f});
-    (void)mouthRadius;
+    parts.mouth = &Group(head, "Mouth", mouthCenter);
     return parts;
 }
 
