@@ -265,6 +265,7 @@ bool SdlPlatform::BeginFrame() {
 
     m.keys.clear();
     m.background = false;
+    if (m.audio) m.audio->Update();
     SDL_Event e;
     while (SDL_PollEvent(&e)) m.Handle(e);
     m.pointer = m.tracker.Latch();
