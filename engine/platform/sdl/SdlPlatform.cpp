@@ -8,7 +8,7 @@
 #include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessClock.h"
-#include "engine/platform/sdl/PointerTracker.h"
+#include "engine/platform/PointerTracker.h"
 #include "engine/platform/sdl/ScreenFit.h"
 #include "engine/platform/sdl/SdlAudio.h"
 #include "engine/platform/sdl/SdlHandles.h"
