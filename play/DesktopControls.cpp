@@ -16,36 +16,35 @@ namespace chowline::play {
 
 namespace {
 template <class T>
-bool IsCurrent(GameContent& content) {
-    GameState& screen = content.gameScreen();
+bool IsCurrent(GameState& screen) {
     return screen.gameObject().activeInHierarchy() && dynamic_cast<T*>(screen.States().Current()) != nullptr;
 }
 
 template <class T>
-T* Find(GameContent& content) {
-    return content.gameScreen().gameObject().GetComponentInChildren<T>(true);
+T* Find(GameState& screen) {
+    return screen.gameObject().GetComponentInChildren<T>(true);
 }
 
 // The button is on screen: the game screen is shown and so is the panel that carries it (also
 // while that panel slides in or out).
 template <class T>
-bool IsShown(GameContent& content) {
-    T* button = Find<T>(content);
+bool IsShown(GameState& screen) {
+    T* button = Find<T>(screen);
     return button && button->gameObject().activeInHierarchy();
 }
 
 template <class T>
-void Press(GameContent& content) {
-    if (auto* button = Find<T>(content)) button->Hit();
+void Press(GameState& screen) {
+    if (auto* button = Find<T>(screen)) button->Hit();
 }
 
 // Esc, and going to the background, do what the pause button does wherever it is shown; with the
 // pause menu up, Esc is its continue button.
-void PauseOrContinue(GameContent& content, bool canContinue) {
-    if (IsCurrent<PauseState>(content)) {
-        if (canContinue && IsShown<ContinueGameButton>(content)) Press<ContinueGameButton>(content);
-    } else if (IsShown<PauseMenuButton>(content)) {
-        Press<PauseMenuButton>(content);
+void PauseOrContinue(GameState& screen, bool canContinue) {
+    if (IsCurrent<PauseState>(screen)) {
+        if (canContinue && IsShown<ContinueGameButton>(screen)) Press<ContinueGameButton>(screen);
+    } else if (IsShown<PauseMenuButton>(screen)) {
+        Press<PauseMenuButton>(screen);
     }
 }
 }  // namespace
@@ -53,6 +52,12 @@ void PauseOrContinue(GameContent& content, bool canContinue) {
 DesktopControls::~DesktopControls() {
     if (_clickSound) Events::RemoveListener(_clickSound);
     if (_content) _content->settings().OnMusicToggled.Unsubscribe(_musicToken);
+}
+
+GameState& DesktopControls::Screen() {
+    // Found once: looking it up walks the whole scene.
+    if (!_screen) _screen = engine::Ref<GameState>(_content->gameScreen());
+    return *_screen;
 }
 
 void DesktopControls::Setup(GameContent& content) {
@@ -74,7 +79,7 @@ void DesktopControls::Setup(GameContent& content) {
     auto self = engine::Ref<DesktopControls>(this);
     platform.AddInputFilter([self](engine::PointerState& pointer, std::vector<engine::Key>& keys) {
         if (!self || std::find(keys.begin(), keys.end(), engine::Key::Space) == keys.end()) return;
-        if (IsCurrent<MultiplierState>(*self->_content)) pointer.down = pointer.up = true;
+        if (IsCurrent<MultiplierState>(self->Screen())) pointer.down = pointer.up = true;
     });
 }
 
@@ -82,9 +87,9 @@ void DesktopControls::Update() {
     if (!_content) return;
     engine::Platform& platform = engine::Engine::Get().platform();
     if (platform.KeyDown(engine::Key::Escape))
-        PauseOrContinue(*_content, true);
+        PauseOrContinue(Screen(), true);
     else if (platform.WentToBackground())
-        PauseOrContinue(*_content, false);
+        PauseOrContinue(Screen(), false);
 }
 
 }  // namespace chowline::play
