@@ -263,9 +263,9 @@ std::filesystem::path ContentData::DefaultDir() {
 
 ContentData ContentData::Load(const std::filesystem::path& dir) {
     auto read = [&](const char* name) {
-        auto text = engine::ReadFile(dir / name);
-        if (!text) throw ContentError((dir / name).string() + ": cannot be read");
-        return *text;
+        engine::FileRead file = engine::ReadWholeFile(dir / name, MaxContentFileBytes);
+        if (!file.bytes) throw ContentError((dir / name).string() + ": " + file.why);
+        return std::move(*file.bytes);
     };
     ContentData data;
     std::string levels = read("levels.json"), food = read("food.json"), scene = read("scene.json");

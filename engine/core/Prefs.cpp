@@ -10,10 +10,14 @@
 namespace engine {
 
 Prefs::Prefs(std::filesystem::path file) : _file(std::move(file)) {
-    auto text = ReadFile(_file);
-    if (!text) return;  // first run: no file yet
+    FileRead read = ReadWholeFile(_file, MaxFileBytes, Links::Refuse);
+    if (!read.bytes) {
+        // No file yet is the first run. Anything else is reported; the next save replaces it.
+        if (!read.missing) Log::Error("Preferences: {}; using defaults", read.error);
+        return;
+    }
     std::string why;
-    auto parsed = Parse(*text, &why);
+    auto parsed = Parse(*read.bytes, &why);
     if (!parsed) {
         Log::Error("Preferences file {} is damaged ({}); using defaults", _file.string(), why);
         return;

@@ -35,10 +35,15 @@ bool LooksLikeUuid(const std::string& s) {
 
 std::string LoadOrCreateDeviceId(const std::filesystem::path& dataDir) {
     auto file = dataDir / "device_id";
-    if (auto text = ReadFile(file)) {
-        std::string id = text->substr(0, text->find_first_of("\r\n"));
+    // A UUID and a newline: a few bytes.
+    constexpr std::size_t MaxIdFileBytes = 64;
+    FileRead read = ReadWholeFile(file, MaxIdFileBytes, Links::Refuse);
+    if (read.bytes) {
+        std::string id = read.bytes->substr(0, read.bytes->find_first_of("\r\n"));
         if (LooksLikeUuid(id)) return id;
         Log::Error("Device id file {} is damaged; making a new id", file.string());
+    } else if (!read.missing) {
+        Log::Error("Device id: {}; making a new id", read.error);
     }
     std::random_device rd;
     std::uniform_int_distribution<int> hex(0, 15);

@@ -253,9 +253,9 @@ ReplayLog ParseReplay(std::string_view text, const std::string& name) {
 }
 
 ReplayLog LoadReplay(const std::filesystem::path& file) {
-    auto text = engine::ReadFile(file);
-    if (!text) throw ReplayError(fmt::format("{}: cannot be read", file.string()));
-    return ParseReplay(*text, file.string());
+    engine::FileRead read = engine::ReadWholeFile(file, MaxReplayBytes);
+    if (!read.bytes) throw ReplayError(fmt::format("{} {}", file.string(), read.why));
+    return ParseReplay(*read.bytes, file.string());
 }
 
 }  // namespace chowline::tools

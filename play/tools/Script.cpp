@@ -142,9 +142,9 @@ std::vector<ScriptAction> ParseScript(std::string_view text, const std::string& 
 }
 
 std::vector<ScriptAction> LoadScript(const std::filesystem::path& file) {
-    auto text = engine::ReadFile(file);
-    if (!text) throw ScriptError(fmt::format("{}: cannot be read", file.string()));
-    return ParseScript(*text, file.string());
+    engine::FileRead read = engine::ReadWholeFile(file, MaxScriptBytes);
+    if (!read.bytes) throw ScriptError(fmt::format("{} {}", file.string(), read.why));
+    return ParseScript(*read.bytes, file.string());
 }
 
 void CheckScriptFits(const std::vector<ScriptAction>& actions, glm::ivec2 screen, const std::string& name) {

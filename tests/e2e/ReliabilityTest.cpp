@@ -83,7 +83,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& dir) {
         if (item.is_directory())
             all[rel + "/"] = "";
         else
-            all[rel] = engine::ReadFile(item.path()).value_or("<unreadable>");
+            all[rel] = engine::ReadFile(item.path(), TestFileCap).value_or("<unreadable>");
     }
     return all;
 }
@@ -108,7 +108,7 @@ void Seed(const fs::path& dir) {
 
 // Levels finished according to prefs.json: the next level index plus the replays past the last.
 int SavedProgress(const fs::path& dir) {
-    auto text = engine::ReadFile(dir / "prefs.json");
+    auto text = engine::ReadFile(dir / "prefs.json", TestFileCap);
     if (!text) return 0;
     std::string why;
     auto values = engine::Prefs::Parse(*text, &why);
@@ -129,7 +129,7 @@ void ExpectSeededSettings(const fs::path& dir) {
 
 // Every newline-terminated line of the local events file is a whole event.
 void ExpectWholeEventLines(const fs::path& file) {
-    auto text = engine::ReadFile(file);
+    auto text = engine::ReadFile(file, TestFileCap);
     if (!text) return;
     std::istringstream in(*text);
     for (std::string line; std::getline(in, line);)
@@ -238,12 +238,12 @@ TEST(ReliabilityTest, ADamagedSavedFileIsNamedOnceAndTheGamePlaysOn) {
         EXPECT_NE(errors[0].find(c.says), std::string::npos) << errors[0];
         // What the game writes replaces the damage; the rest is left for the player to see.
         EXPECT_EQ(SavedProgress(dir.path()), 1);
-        std::string id = engine::ReadFile(dir.path() / "device_id").value_or("");
+        std::string id = engine::ReadFile(dir.path() / "device_id", TestFileCap).value_or("");
         EXPECT_TRUE(std::regex_match(
             id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\n")))
             << id;
         ExpectWholeEventLines(dir.path() / engine::AnalyticsClient::LocalFileName);
-        EXPECT_TRUE(engine::ReadFile(dir.path() / engine::AnalyticsClient::LocalFileName)
+        EXPECT_TRUE(engine::ReadFile(dir.path() / engine::AnalyticsClient::LocalFileName, TestFileCap)
                         .value_or("")
                         .ends_with("}\n"));
     }
@@ -302,7 +302,7 @@ TEST(ReliabilityTest, AFullDiskKeepsTheOldSettingsAndProgressAndIsReportedOnce) 
             oldEvents = e.dump() + "\n" + e.dump() + "\n";
             std::ofstream(events) << oldEvents;
         }
-        const auto settingsBefore = engine::ReadFile(dir.path() / "GameSettings");
+        const auto settingsBefore = engine::ReadFile(dir.path() / "GameSettings", TestFileCap);
 
         e2e::ChildOptions o;
         o.argv = Game(dir.path(), 2);
@@ -312,14 +312,14 @@ TEST(ReliabilityTest, AFullDiskKeepsTheOldSettingsAndProgressAndIsReportedOnce) 
         EXPECT_EQ(LevelLines(r.out).size(), 2u) << r.out;
         EXPECT_EQ(ErrorLines(r.err).size(), 1u) << r.err;
 
-        EXPECT_EQ(engine::ReadFile(dir.path() / "GameSettings"), settingsBefore);
+        EXPECT_EQ(engine::ReadFile(dir.path() / "GameSettings", TestFileCap), settingsBefore);
         ExpectSeededSettings(dir.path());
         if (c.progressSaved)
             EXPECT_EQ(SavedProgress(dir.path()), 4);
         else
-            EXPECT_EQ(engine::ReadFile(dir.path() / "prefs.json"), std::string(SeededPrefs));
+            EXPECT_EQ(engine::ReadFile(dir.path() / "prefs.json", TestFileCap), std::string(SeededPrefs));
         if (c.seedEvents) {
-            EXPECT_EQ(engine::ReadFile(events), oldEvents);
+            EXPECT_EQ(engine::ReadFile(events, TestFileCap), oldEvents);
         }
         ExpectWholeEventLines(events);
         EXPECT_EQ(TempFiles(dir.path()), std::vector<std::string>{});
@@ -426,7 +426,7 @@ void CollectQueued(const fs::path& dataDir, std::map<std::string, nlohmann::json
     std::error_code ec;
     for (const auto& item : fs::directory_iterator(dataDir / engine::AnalyticsClient::QueueFolderName, ec)) {
         if (item.path().extension() != ".jsonl") continue;
-        std::istringstream in(engine::ReadFile(item.path()).value_or(""));
+        std::istringstream in(engine::ReadFile(item.path(), TestFileCap).value_or(""));
         for (std::string line; std::getline(in, line);) {
             if (in.eof()) break;  // a record torn by the kill: never logged
             auto record = engine::ParseEventRecord(line);
@@ -529,7 +529,7 @@ TEST(SecurityTest, NoShellOrProgramIsEverStarted) {
             auto ext = item.path().extension();
             if (ext != ".cpp" && ext != ".h") continue;
             ++scanned;
-            std::istringstream code(WithoutComments(engine::ReadFile(item.path()).value_or("")));
+            std::istringstream code(WithoutComments(engine::ReadFile(item.path(), TestFileCap).value_or("")));
             int number = 0;
             for (std::string line; std::getline(code, line);) {
                 ++number;
@@ -604,7 +604,7 @@ TEST(SecurityTest, OnlyWebAndMailLinksAreOpened) {
     for (const char* bad : {"javascript:alert(1)", "file:///etc/passwd", "intent://x#Intent;end"}) {
         TempDir content;
         CopyContent(content.path());
-        auto scene = nlohmann::json::parse(*engine::ReadFile(content.path() / "scene.json"));
+        auto scene = nlohmann::json::parse(*engine::ReadFile(content.path() / "scene.json", TestFileCap));
         scene["links"]["termsOfUse"] = bad;
         std::ofstream(content.path() / "scene.json", std::ios::trunc) << scene.dump(2);
         TempDir data;

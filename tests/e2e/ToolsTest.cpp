@@ -209,7 +209,7 @@ TEST(ToolsTest, ReplaysOfOtherContentOrVersionsOrDamagedFilesAreRefused) {
         {{"--replay", (dir.path() / "older.jsonl").string()}, "was recorded by chowline 0.0.1"},
         {{"--replay", (dir.path() / "cut.jsonl").string()}, "cut.jsonl, line 33: not a JSON line"},
         {{"--replay", record.string(), "--data-dir", (dir.path() / "used").string()}, "is not empty"},
-        {{"--replay", (dir.path() / "missing.jsonl").string()}, "missing.jsonl: cannot be read"},
+        {{"--replay", (dir.path() / "missing.jsonl").string()}, "missing.jsonl cannot be opened (No such file or directory)"},
     };
     for (const auto& c : cases) {
         auto r = Launch(c.args);
@@ -233,7 +233,7 @@ TEST(ToolsTest, BadScriptsAndClashingToolOptionsGetOneLineAndExitCodeTwo) {
          "s.txt, line 2: the time 0.5 is earlier than the line before"},
         {{"--headless", "--script", (dir.path() / "off.txt").string()},
          "line 1: the position 600 10 is off the"},
-        {{"--headless", "--script", (dir.path() / "none.txt").string()}, "none.txt: cannot be read"},
+        {{"--headless", "--script", (dir.path() / "none.txt").string()}, "none.txt cannot be opened (No such file or directory)"},
         {{"--headless", "--script", script.string(), "--autoplay"}, "--autoplay"},
         {{"--replay", "r.jsonl", "--seed", "3"}, "--seed"},
         {{"--headless", "--runs", "3"}, "--balance"},

@@ -153,7 +153,7 @@ TEST(AnalyticsKill, EveryLoggedEventArrivesAndNoOtherDoes) {
 
     std::set<std::pair<int, int>> tried;
     std::map<std::pair<int, int>, std::string> done;
-    std::string text = engine::ReadFile(side).value_or("");
+    std::string text = engine::ReadFile(side, TestFileCap).value_or("");
     std::istringstream lines(text.substr(0, text.rfind('\n') + 1));  // a torn last line is no record
     for (std::string line; std::getline(lines, line);) {
         std::istringstream in(line);
