@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/core/FileIO.h"
+#include "engine/core/Text.h"
 #include "engine/platform/Platform.h"
 
 namespace chowline::content {
@@ -165,7 +166,8 @@ CameraPreset ReadPreset(const Json& j, const std::string& file, const std::strin
 
 std::string ReadUrl(Reader& r, const std::string& key) {
     std::string url = r.String(key, "", true);
-    if (!engine::IsOpenableUrl(url)) Fail(r.file(), r.Field(key), "\"" + url + "\" is not an http, https or mailto link");
+    if (auto why = engine::UrlRefusal(url))
+        Fail(r.file(), r.Field(key), "\"" + engine::PrintableText(url) + "\" cannot be opened: " + *why);
     return url;
 }
 
@@ -246,6 +248,7 @@ SceneSpec ParseSceneFile(const std::string& text, const std::string& file) {
         s.loadingText = tr.String("loading", s.loadingText);
         s.startupHint = tr.String("startupHint", s.startupHint);
         s.tapFastText = tr.String("tapFast", s.tapFastText);
+        s.linkFailedText = tr.String("linkFailed", s.linkFailedText);
     }
     if (const Json* t = r.Object("settings", false)) {
         Reader tr(*t, file, "settings");
@@ -264,7 +267,7 @@ std::filesystem::path ContentData::DefaultDir() {
 ContentData ContentData::Load(const std::filesystem::path& dir) {
     auto read = [&](const char* name) {
         engine::FileRead file = engine::ReadWholeFile(dir / name, MaxContentFileBytes);
-        if (!file.bytes) throw ContentError((dir / name).string() + ": " + file.why);
+        if (!file.bytes) throw ContentError((dir / name).string() + " " + file.why);
         return std::move(*file.bytes);
     };
     ContentData data;

@@ -53,7 +53,7 @@ struct SceneSpec {
     Timings timings;
     std::string contactUsUrl, privacyPolicyUrl, termsOfUseUrl;
     std::string poisonCaption = "Poison", loadingText = "Loading...", startupHint = "Hold and drag",
-                tapFastText = "TAP FAST!";
+                tapFastText = "TAP FAST!", linkFailedText = "No browser or mail app could open this link";
     bool musicOn = true, soundOn = true, vibrOn = true;
 };
 

@@ -9,19 +9,6 @@
 
 namespace engine {
 
-bool IsOpenableUrl(const std::string& url) {
-    auto colon = url.find(':');
-    if (colon == std::string::npos) return false;
-    std::string scheme = url.substr(0, colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (unsigned char c : url)
-        if (c < 0x20 || c == 0x7f) return false;  // no control characters in an address
-    if (scheme == "mailto") return url.size() > colon + 1;
-    if (scheme != "http" && scheme != "https") return false;
-    return url.compare(colon, 3, "://") == 0 && url.size() > colon + 3;
-}
-
 namespace {
 bool LooksLikeUuid(const std::string& s) {
     if (s.size() != 36) return false;

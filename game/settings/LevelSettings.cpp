@@ -205,7 +205,7 @@ LevelSettingsArray LoadLevelSettingsFromText(const std::string& text, const std:
 
 LevelSettingsArray LoadLevelSettings(const std::filesystem::path& path) {
     engine::FileRead read = engine::ReadWholeFile(path, MaxLevelFileBytes);
-    if (!read.bytes) throw LevelDataError(fmt::format("{}: {}", path.string(), read.why));
+    if (!read.bytes) throw LevelDataError(fmt::format("{} {}", path.string(), read.why));
     return LoadLevelSettingsFromText(*read.bytes, path.string());
 }
 

@@ -249,6 +249,112 @@ TEST(ReliabilityTest, ADamagedSavedFileIsNamedOnceAndTheGamePlaysOn) {
     }
 }
 
+// What is put in place of a file: a named pipe (which blocks a plain open and read forever), a link
+// to /dev/zero (which never ends), a link to a file outside the data folder, a file past its cap.
+enum class Planted { Pipe, LinkToZero, LinkOutside, TooLarge };
+
+void Plant(const fs::path& file, Planted what, const fs::path& outside) {
+    switch (what) {
+        case Planted::Pipe:
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0) << file;
+            break;
+        case Planted::LinkToZero:
+            fs::create_symlink("/dev/zero", file);
+            break;
+        case Planted::LinkOutside:
+            fs::create_symlink(outside, file);
+            break;
+        case Planted::TooLarge:
+            std::ofstream(file) << std::string(1 << 20, ' ');
+            break;
+    }
+}
+
+TEST(ReliabilityTest, APipeALinkOrAHugeFileInPlaceOfASavedFileIsNamedOnceAndNeverWaitedOn) {
+    struct Case {
+        const char* file;
+        Planted what;
+        const char* says;
+    } cases[] = {
+        {"prefs.json", Planted::Pipe, "is a named pipe, not a regular file; using defaults"},
+        {"prefs.json", Planted::LinkToZero, "is a symbolic link"},
+        {"prefs.json", Planted::TooLarge, "is larger than the 64 KiB such a file may have"},
+        {"device_id", Planted::Pipe, "is a named pipe"},
+        {"device_id", Planted::LinkOutside, "is a symbolic link"},
+        {"device_id", Planted::TooLarge, "is larger than the 64 bytes"},
+        {"GameSettings", Planted::Pipe, "it is a named pipe, not a regular file"},
+        {"GameSettings", Planted::LinkToZero, "it is a symbolic link"},
+        {"GameSettings", Planted::TooLarge, "larger than the 4 KiB"},
+        {"analytics.json", Planted::Pipe, "is a named pipe"},
+        {"analytics.json", Planted::LinkToZero, "is a device, not a regular file"},
+        {"analytics.json", Planted::TooLarge, "larger than the 64 KiB"},
+        {"analytics_events.jsonl", Planted::Pipe, "was a named pipe; replaced it with a new events file"},
+        {"analytics_events.jsonl", Planted::LinkOutside, "was a symbolic link; replaced it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(static_cast<int>(c.what)));
+        TempDir dir, elsewhere;
+        const fs::path outside = elsewhere.path() / "not-the-game's";
+        const std::string outsideBytes = "{\"someone\": \"else's file\"}\n";
+        std::ofstream(outside) << outsideBytes;
+        Plant(dir.path() / c.file, c.what, outside);
+        e2e::ChildOptions o = Launch(Game(dir.path(), 1));
+        o.killAfter = 60s;  // a hang shows as a kill, not as a stuck suite
+        auto r = e2e::RunChild(o);
+        ASSERT_FALSE(r.killed) << "the game hung";
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        auto levels = LevelLines(r.out);
+        ASSERT_EQ(levels.size(), 1u) << r.out;
+        EXPECT_EQ(levels[0].rfind("level 1:", 0), 0u) << levels[0];
+        auto errors = ErrorLines(r.err);
+        ASSERT_EQ(errors.size(), 1u) << r.err;
+        EXPECT_NE(errors[0].find((dir.path() / c.file).string()), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.says), std::string::npos) << errors[0];
+        // Nothing outside the data folder was read into the game or written to.
+        EXPECT_EQ(engine::ReadFile(outside, TestFileCap), outsideBytes);
+        // The events went to a real file of the data folder.
+        const fs::path events = dir.path() / engine::AnalyticsClient::LocalFileName;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(events))) << events;
+        EXPECT_GE(Lines(engine::ReadFile(events, TestFileCap).value_or(""), "level_started").size(), 1u);
+    }
+}
+
+TEST(ReliabilityTest, APipeOrADeviceGivenAsContentScriptOrReplayIsRefusedAtOnce) {
+    TempDir dir, data;
+    const fs::path pipe = dir.path() / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    TempDir content;
+    CopyContent(content.path());
+    fs::remove(content.path() / "levels.json");
+    ASSERT_EQ(::mkfifo((content.path() / "levels.json").c_str(), 0600), 0);
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string says;
+    } cases[] = {
+        {Game(data.path(), 1, {"--content", content.path().string()}), 1,
+         (content.path() / "levels.json").string() + " is a named pipe, not a regular file"},
+        {{CHOWLINE_BINARY, "--headless", "--script", pipe.string(), "--frames", "10"}, 2,
+         pipe.string() + " is a named pipe, not a regular file"},
+        {{CHOWLINE_BINARY, "--headless", "--script", "/dev/zero", "--frames", "10"}, 2,
+         "/dev/zero is a device, not a regular file"},
+        {{CHOWLINE_BINARY, "--headless", "--script", dir.path().string(), "--frames", "10"}, 2,
+         dir.path().string() + " is a folder, not a regular file"},
+        {{CHOWLINE_BINARY, "--replay", pipe.string()}, 2, pipe.string() + " is a named pipe, not a regular file"},
+        {{CHOWLINE_BINARY, "--replay", "/dev/zero"}, 2, "/dev/zero is a device, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        e2e::ChildOptions o = Launch(c.args);
+        o.killAfter = 60s;
+        auto r = e2e::RunChild(o);
+        ASSERT_FALSE(r.killed) << "the game hung";
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}
+
 TEST(ReliabilityTest, DamagedContentStopsTheStartWithOneLineNamingFileAndField) {
     struct Case {
         const char* file;

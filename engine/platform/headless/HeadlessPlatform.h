@@ -3,6 +3,7 @@
 // wall clock that tests and the autoplayer script.
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/platform/Devices.h"
@@ -65,6 +66,9 @@ public:
     void RequestQuit() { _quit = true; }
 
     const std::vector<std::string>& OpenedUrls() const { return _opened; }
+    // Tests: from now on every address fails to open with `why` (a device without a browser or
+    // mail program); nullopt opens them again.
+    void SetLinksFail(std::optional<std::string> why) { _linksFail = std::move(why); }
     // The sounds played, oldest first: the most recent MaxRecordedSounds at least, so that a long
     // headless run does not grow by every sound it plays.
     const std::vector<SoundId>& Sounds() const { return _sounds; }
@@ -88,6 +92,7 @@ private:
     ManualWallClock _wall;
     std::function<void(HeadlessPlatform&)> _source;
     std::vector<std::string> _opened;
+    std::optional<std::string> _linksFail;
     std::vector<SoundId> _sounds;
     bool _musicPlaying = false;
     int _vibrations = 0;

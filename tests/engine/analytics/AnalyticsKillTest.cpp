@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include <cstdlib>
@@ -47,6 +48,8 @@ AnalyticsOptions KillOptions() {
     o.maxQueueEvents = 1'000'000;  // the cap has its own test; here nothing may be dropped
     o.backoffBase = 5ms;
     o.backoffCap = 20ms;
+    o.refusedBackoffBase = 5ms;
+    o.refusedBackoffCap = 20ms;
     return o;
 }
 
@@ -107,16 +110,25 @@ pid_t SpawnChild(const std::filesystem::path& dir, const std::string& url, const
     return failed ? -1 : pid;
 }
 
-TEST(AnalyticsKill, EveryLoggedEventArrivesAndNoOtherDoes) {
+// How the server behaves for the child runs from `firstRun` on.
+struct Phase {
+    int firstRun;
+    std::function<void(TestServer&, int run)> setUp;
+};
+
+// Kills `runs` children, one after another over one data folder, each at a random moment while
+// the server behaves as the phases say; then one launch that is not killed sends what is left.
+// `statuses` counts the requests by the status they got.
+void KillSoak(int runs, const std::vector<Phase>& phases, std::map<int, int>& statuses) {
     TestServer server;
-    server.SetFlaky(0.2, 5ms);  // some uploads fail or are still in flight when the child dies
     TempDir dir;
     auto data = dir.path() / "data";
     auto side = dir.path() / "side.txt";
     std::mt19937 rng(20240611);
-    constexpr int Runs = 60;
     std::uintmax_t sideSeen = 0;  // bytes of the side file written by earlier runs
-    for (int run = 0; run < Runs; ++run) {
+    for (int run = 0; run < runs; ++run) {
+        for (const auto& phase : phases)
+            if (phase.firstRun <= run) phase.setUp(server, run);
         pid_t pid = SpawnChild(data, server.Url(), side, run);
         ASSERT_GT(pid, 0);
         // A slow start (a loaded machine, a sanitizer build) must not leave a run with nothing
@@ -142,6 +154,8 @@ TEST(AnalyticsKill, EveryLoggedEventArrivesAndNoOtherDoes) {
     std::size_t acceptedWhileKilling = server.Accepted().size();
 
     // One last launch, not killed, sends whatever is still queued.
+    server.RefuseAll(0);
+    server.SetFlaky(0, 0ms);
     {
         AnalyticsClient client(KillOptions());
         client.SetDataFolder(data);
@@ -184,6 +198,34 @@ TEST(AnalyticsKill, EveryLoggedEventArrivesAndNoOtherDoes) {
     // A logged event never reaches the server under a second insert_id.
     std::set<std::pair<int, int>> distinct;
     for (const auto& [id, key] : received) EXPECT_TRUE(distinct.insert(key).second) << id;
+    for (const auto& r : server.Requests()) ++statuses[r.status];
+}
+
+TEST(AnalyticsKill, EveryLoggedEventArrivesAndNoOtherDoes) {
+    // Some uploads fail or are still in flight when the child dies.
+    std::map<int, int> statuses;
+    KillSoak(60, {{0, [](TestServer& server, int) { server.SetFlaky(0.2, 5ms); }}}, statuses);
+    EXPECT_GT(statuses[503], 0);
+}
+
+TEST(AnalyticsKill, AServerRefusingUploadsForAWhileThenTakingThemLosesNoEvent) {
+    // 30 runs against a server that answers every upload 401, 403, 404 or 413 (a proxy asking for
+    // a login, a forbidden or wrong address, a size limit of nothing), changing every run; then 15
+    // runs against one that takes them again, now and then failing.
+    std::map<int, int> statuses;
+    KillSoak(45,
+             {{0,
+               [](TestServer& server, int run) {
+                   const int statuses[] = {401, 403, 404, 413};
+                   server.RefuseAll(statuses[run % 4]);
+               }},
+              {30,
+               [](TestServer& server, int) {
+                   server.RefuseAll(0);
+                   server.SetFlaky(0.2, 5ms);
+               }}},
+             statuses);
+    for (int status : {401, 403, 404, 413}) EXPECT_GT(statuses[status], 0) << status;
 }
 
 }  // namespace
