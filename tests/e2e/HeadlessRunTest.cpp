@@ -89,8 +89,18 @@ TEST(HeadlessRunTest, BadCommandLinesGetOneClearLineAndExitCodeTwo) {
         std::vector<std::string> args;
         const char* says;
     } cases[] = {
-        {{"--levels", "-1"}, "--levels"},
+        {{"--levels", "-1"}, "--levels: must be at least 1"},
+        {{"--levels", "0"}, "--levels: must be at least 1"},
+        {{"--frames", "-5"}, "--frames: must be at least 0"},
         {{"--seed", "x"}, "--seed"},
+        // Never wrapped or clamped into another run's seed.
+        {{"--seed", "-1"}, "--seed: \"-1\" is not a whole number from 0 to 18446744073709551615"},
+        {{"--seed", "18446744073709551616"}, "is not a whole number from 0 to 18446744073709551615"},
+        {{"--seed", "+7"}, "--seed: \"+7\" is not a whole number"},
+        {{"--step", "nan"}, "--step: nan is not a number from 0 to 0.1"},
+        {{"--step", "inf"}, "--step: inf is not a number from 0 to 0.1"},
+        {{"--screenshot", "x.png", "--at", "nan"}, "--at: nan is not a number from 0 to"},
+        {{"--screenshot", "x.png", "--at", "-1"}, "--at: -1 is not a number from 0 to"},
         {{"--device", "toaster"}, "unknown device \"toaster\""},
         {{"--data-dir", (dir.path() / "plain-file").string()}, "is not a folder"},
         {{"--no-such-option"}, "no-such-option"},
@@ -102,7 +112,13 @@ TEST(HeadlessRunTest, BadCommandLinesGetOneClearLineAndExitCodeTwo) {
         EXPECT_EQ(r.exitCode, 2) << c.args[0] << ": " << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_LT(r.err.size(), 200u) << r.err;  // a short line, not a dump of the number range
     }
+    // The largest seed is a seed.
+    TempDir data;
+    auto largest = Launch({CHOWLINE_BINARY, "--headless", "--seed", "18446744073709551615", "--frames", "5",
+                           "--data-dir", data.path().string()});
+    EXPECT_EQ(largest.exitCode, 0) << largest.err;
     auto help = Launch({CHOWLINE_BINARY, "--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("--autoplay"), std::string::npos);

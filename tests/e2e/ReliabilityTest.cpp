@@ -641,9 +641,12 @@ TEST(SecurityTest, NoShellOrProgramIsEverStarted) {
                 ++number;
                 std::smatch m;
                 // The balance report starts the plotting script as a fixed program with fixed
-                // arguments (no shell); nothing else may start a program.
-                if (std::regex_search(line, m, call) && !(item.path().filename() == "Balance.cpp" &&
-                                                           m.str().rfind("posix_spawn", 0) == 0))
+                // arguments, and the window opens links with the desktop's URL opener (xdg-open)
+                // and the address as its one argument; neither through a shell. Nothing else may
+                // start a program.
+                const auto file = item.path().filename();
+                if (std::regex_search(line, m, call) &&
+                    !((file == "Balance.cpp" || file == "UrlOpener.cpp") && m.str().rfind("posix_spawn", 0) == 0))
                     ADD_FAILURE() << item.path().string() << ": " << m.str() << " in: " << line;
             }
         }
@@ -680,6 +683,40 @@ TEST(SecurityTest, EveryFileAndFolderTheGameMakesIsTheOwnersOnly) {
         EXPECT_TRUE(seen.count(made)) << made;
 }
 
+TEST(SecurityTest, ToolOutputsAreTheOwnersOnly) {
+    // A recording holds the bytes of the saved files; frame times and the balance report are the
+    // tester's. Made under umask 0, and over files that were there with wider rights.
+    TempDir dir, data;
+    const fs::path record = dir.path() / "run.jsonl", times = dir.path() / "times.txt",
+                   report = dir.path() / "report", content = dir.path() / "content";
+    fs::create_directories(report);
+    fs::create_directories(content);
+    CopyContent(content);
+    auto levels = nlohmann::json::parse(*engine::ReadFile(content / "levels.json", TestFileCap));
+    levels.erase(levels.begin() + 1, levels.end());  // one level keeps the balance run short
+    std::ofstream(content / "levels.json", std::ios::trunc) << levels.dump();
+    for (const auto& old : {record, times, report / "balance.csv", report / "balance.png"}) {
+        std::ofstream(old) << "older";
+        fs::permissions(old, fs::perms::all);
+    }
+    auto play = Launch(Game(data.path(), 1, {"--record", record.string(), "--frame-times", times.string()}));
+    play.umask = 0;
+    ASSERT_EQ(e2e::RunChild(play).exitCode, 0);
+    auto balance = Launch({CHOWLINE_BINARY, "--balance", "--runs", "1", "--content", content.string(), "--out",
+                           report.string()});
+    balance.umask = 0;
+    auto r = e2e::RunChild(balance);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<fs::path> made{record, times, report / "balance.csv"};
+    // The picture needs matplotlib; without it the report says so and leaves the old file.
+    if (r.err.find("matplotlib is missing") == std::string::npos) made.push_back(report / "balance.png");
+    for (const auto& file : made) {
+        EXPECT_NE(engine::ReadFile(file, TestFileCap), std::string("older")) << file << " was not written";
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+            << file;
+    }
+}
+
 TEST(SecurityTest, TheAnalyticsKeyAppearsInNoOutputAndNoFile) {
     TempDir dir;
     const std::string url = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/batch";
@@ -696,18 +733,63 @@ TEST(SecurityTest, TheAnalyticsKeyAppearsInNoOutputAndNoFile) {
     for (const auto& [name, bytes] : files) EXPECT_EQ(bytes.find(Key), std::string::npos) << name;
 }
 
-TEST(SecurityTest, OnlyWebAndMailLinksAreOpened) {
-    for (const char* url : {"https://chowline.example/terms", "http://a.example", "HTTPS://A.EXAMPLE/x?y=1",
-                            "mailto:hello@chowline.example"})
-        EXPECT_TRUE(engine::IsOpenableUrl(url)) << url;
-    for (const char* url : {"", "javascript:alert(1)", "file:///etc/passwd", "data:text/html,<b>x</b>",
-                            "intent://scan#Intent;end", "tel:123", "sms:123", "ftp://a.example",
-                            "http:/a.example", "https://", "mailto:", " https://a.example",
-                            "https://a.example/\n", "chowline.example", "https://a.example/\x7f"})
-        EXPECT_FALSE(engine::IsOpenableUrl(url)) << url;
+TEST(SecurityTest, OnlyWholeWebAndMailAddressesAreOpened) {
+    for (const char* url :
+         {"https://chowline.example/terms", "http://a.example", "HTTPS://A.EXAMPLE/x?y=1",
+          "mailto:hello@chowline.example", "mailto:hello@chowline.example?subject=Hi%20there",
+          "https://a.example/p%20q%C3%A9", "https://[::1]:8080/x", "https://a.example:443/a/b;c=d?e=f&g#top",
+          "https://user@a.example/", "https://en.example/wiki/A_(b)", "https://a.example/~x-y_z.!$'*+,="})
+        EXPECT_EQ(engine::UrlRefusal(url), std::nullopt) << url;
+    struct Refused {
+        std::string url;
+        const char* why;
+    } refused[] = {
+        {"", "it is empty"},
+        {"javascript:alert(1)", "only http, https and mailto"},
+        {"file:///etc/passwd", "only http, https and mailto"},
+        {"data:text/html,<b>x</b>", "'<'"},
+        {"intent://scan#Intent;end", "only http, https and mailto"},
+        {"tel:123", "only http, https and mailto"},
+        {"ftp://a.example", "only http, https and mailto"},
+        {"http:/a.example", "\"//\" and a host"},
+        {"https://", "it has no host"},
+        {"https://:80/x", "it has no host"},
+        {"https://user@/x", "it has no host"},
+        {"https://a.example:8o/", "the port is not a number"},
+        {"https://[::1/x", "'[' is not closed"},
+        {"https://[nope]/x", "not an IPv6 address"},
+        {"https://a.example/[x]", "'[' or ']' outside the host"},
+        {"mailto:", "no address"},
+        {"chowline.example", "no scheme"},
+        // What a shell or a URL opener could read as more than one word or as a command.
+        {" https://a.example", "a space at position 1"},
+        {"https://a.example/a b", "a space at position 20"},
+        {"https://a.example/`id`", "'`'"},
+        {"https://a.example/$(touch /tmp/x y)", "a space"},
+        {"https://a.example/\"x\"", "'\"'"},
+        {"https://a.example/{x}", "'{'"},
+        {"https://a.example/x|y", "'|'"},
+        {"https://a.example/x\\y", "'\\'"},
+        {"https://a.example/x^y", "'^'"},
+        {"https://a.example/x>y", "'>'"},
+        {"https://a.example/\n", "the control byte 0x0a"},
+        {"https://a.example/\x7f", "the control byte 0x7f"},
+        {std::string("https://a.example/\0x", 20), "the control byte 0x00"},
+        {"https://a.example/\xc3\xa9", "the byte 0xc3 (write it percent-encoded)"},
+        {"https://a.example/%zz", "'%' at position 19 does not start a percent-encoded byte"},
+        {"https://a.example/%4", "does not start a percent-encoded byte"},
+        {"https://a.example/#a#b", "more than one '#'"},
+    };
+    for (const auto& c : refused) {
+        auto why = engine::UrlRefusal(c.url);
+        ASSERT_TRUE(why) << c.url;
+        EXPECT_NE(why->find(c.why), std::string::npos) << c.url << ": " << *why;
+        EXPECT_FALSE(engine::IsOpenableUrl(c.url));
+    }
 
     // A content file with such a link is refused at start: one line naming file, field and value.
-    for (const char* bad : {"javascript:alert(1)", "file:///etc/passwd", "intent://x#Intent;end"}) {
+    for (const char* bad :
+         {"javascript:alert(1)", "file:///etc/passwd", "intent://x#Intent;end", "https://a.example/`id`"}) {
         TempDir content;
         CopyContent(content.path());
         auto scene = nlohmann::json::parse(*engine::ReadFile(content.path() / "scene.json", TestFileCap));
