@@ -34,7 +34,8 @@ FrameTimes::~FrameTimes() {
     engine::OwnerOnlyFile out;
     std::string error;
     if (!out.Open(_file, &error) || !out.Write(text) || !out.Close())
-        engine::Log::Error("Frame times: cannot write {}{}", _file.string(), error.empty() ? "" : " (" + error + ")");
+        engine::Log::Error("Frame times: cannot write {}{}", _file.string(),
+                           error.empty() ? "" : " (" + error + ")");
 }
 
 }  // namespace chowline::app

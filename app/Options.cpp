@@ -60,8 +60,9 @@ std::optional<std::uint64_t> ParseSeed(const std::string& text) {
 
 std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     Options o;
-    CLI::App app{"Chowline: hold a finger down and drag to steer the head under the food; reach the target\n"
-                 "weight, then tap fast in the bonus phase."};
+    CLI::App app{
+        "Chowline: hold a finger down and drag to steer the head under the food; reach the target\n"
+        "weight, then tap fast in the bonus phase."};
     app.set_version_flag("--version", std::string("chowline ") + CHOWLINE_VERSION);
     app.add_flag("--headless", o.headless, "Run without a window: fixed-step clock, no sleeping");
     app.add_flag("--autoplay", o.autoplay, "The built-in player steers and taps");
@@ -76,13 +77,16 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     app.add_option("--fps", o.fps, "Frame rate of the window when the driver has no vsync")
         ->check(CLI::Range(1, 1000));
     app.add_option("--content", o.contentDir, "Folder of the content data files");
-    app.add_option("--step", o.step, "Window: every frame lasts this many seconds of game time (fast, exact runs)")
+    app.add_option("--step", o.step,
+                   "Window: every frame lasts this many seconds of game time (fast, exact runs)")
         ->check(Between(0.0, 0.1));
     app.add_flag(
         "--stats", o.stats,
         "After each level, print the scene's object, routine and tween counts and the memory in use");
     auto* shot = app.add_option("--screenshot", o.screenshot, "Write a PNG of the window to this file");
-    app.add_option("--at", o.screenshotAt, "Game time in seconds of the screenshot")->needs(shot)->check(Between(0.0, 1e9));
+    app.add_option("--at", o.screenshotAt, "Game time in seconds of the screenshot")
+        ->needs(shot)
+        ->check(Between(0.0, 1e9));
     auto* script =
         app.add_option("--script", o.script, "Drive the pointer and keys from a file of timed actions");
     auto* record =
@@ -96,7 +100,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
         ->needs(balance);
     app.add_option("--out", o.out, "Folder of the balance report's CSV and PNG")->needs(balance);
     script->excludes("--autoplay");
-    for (const char* other : {"--autoplay", "--seed", "--device", "--levels", "--frames"}) replay->excludes(other);
+    for (const char* other : {"--autoplay", "--seed", "--device", "--levels", "--frames"})
+        replay->excludes(other);
     replay->excludes(script)->excludes(record);
     for (const char* other : {"--data-dir", "--levels", "--frames"}) balance->excludes(other);
     balance->excludes(script)->excludes(record)->excludes(replay);
@@ -125,13 +130,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
         }
     }
     if (!engine::FindDevice(o.device)) {
-        std::cerr << "chowline: --device: unknown device \"" << engine::PrintableText(o.device) << "\"; known: " << engine::KnownDeviceNames()
-                  << "\n";
+        std::cerr << "chowline: --device: unknown device \"" << engine::PrintableText(o.device)
+                  << "\"; known: " << engine::KnownDeviceNames() << "\n";
         exitCode = 2;
         return std::nullopt;
     }
     std::error_code ec;
-    if (!o.dataDir.empty() && std::filesystem::exists(o.dataDir, ec) && !std::filesystem::is_directory(o.dataDir, ec)) {
+    if (!o.dataDir.empty() && std::filesystem::exists(o.dataDir, ec) &&
+        !std::filesystem::is_directory(o.dataDir, ec)) {
         std::cerr << "chowline: --data-dir: " << o.dataDir << " is not a folder\n";
         exitCode = 2;
         return std::nullopt;

@@ -117,8 +117,9 @@ void ReplaceSpecialFile(const std::filesystem::path& path) {
                        : status.type() == std::filesystem::file_type::fifo  ? "a named pipe"
                                                                             : "not a regular file";
     if (std::filesystem::remove(path, ec))
-        Log::Error("Analytics: {} was {}; replaced it with a new events file (what it led to is left as it was)",
-                   path.string(), what);
+        Log::Error(
+            "Analytics: {} was {}; replaced it with a new events file (what it led to is left as it was)",
+            path.string(), what);
 }
 
 }  // namespace
@@ -472,9 +473,10 @@ bool AnalyticsClient::State::HandleRefusal(const std::vector<EventQueue::Entry>&
     const char* why = status == 413 ? "too large" : "malformed";
     if (refused && refused->othersAccepted) {
         // Refused twice while the server took the events after it: this one event is the fault.
-        Log::Error("Analytics: the server refused an event of {} bytes as {} (HTTP {}) while it took the "
-                   "others; dropped it",
-                   bytes, why, status);
+        Log::Error(
+            "Analytics: the server refused an event of {} bytes as {} (HTTP {}) while it took the "
+            "others; dropped it",
+            bytes, why, status);
         ResolveRefusal();
         return true;
     }
@@ -516,9 +518,10 @@ bool AnalyticsClient::State::Retry(const std::vector<EventQueue::Entry>& batch, 
     if (refusedByServer || (status > 0 && status < 400)) {
         // One line for the whole outage, not one per retry.
         if (!outageReported)
-            Log::Error("Analytics: the server answers {} to the upload of {} events; keeping them and "
-                       "retrying, first in {} ms",
-                       answer, batch.size(), delay.count());
+            Log::Error(
+                "Analytics: the server answers {} to the upload of {} events; keeping them and "
+                "retrying, first in {} ms",
+                answer, batch.size(), delay.count());
         outageReported = true;
     } else if (logging) {
         Log::Info("Analytics: upload of {} events failed ({}); retrying in {} ms", batch.size(), answer,

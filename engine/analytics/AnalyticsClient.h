@@ -45,12 +45,12 @@ namespace engine {
 class HttpTransport;
 
 struct AnalyticsOptions {
-    std::size_t flushQueueSize = 30;                    // queued events that start an upload
-    std::chrono::milliseconds flushInterval{30'000};    // uploads at least this often
-    std::size_t maxBatchEvents = 100;                   // events per request
-    std::size_t maxQueueEvents = 1000;                  // past this the oldest are dropped
-    std::chrono::milliseconds backoffBase{1'000};       // first retry delay after a failure
-    std::chrono::milliseconds backoffCap{300'000};      // longest retry delay
+    std::size_t flushQueueSize = 30;                  // queued events that start an upload
+    std::chrono::milliseconds flushInterval{30'000};  // uploads at least this often
+    std::size_t maxBatchEvents = 100;                 // events per request
+    std::size_t maxQueueEvents = 1000;                // past this the oldest are dropped
+    std::chrono::milliseconds backoffBase{1'000};     // first retry delay after a failure
+    std::chrono::milliseconds backoffCap{300'000};    // longest retry delay
     // The same for a server that answers but refuses the uploads (401, 403, 404, other 4xx).
     std::chrono::milliseconds refusedBackoffBase{60'000};
     std::chrono::milliseconds refusedBackoffCap{1'800'000};

@@ -24,8 +24,7 @@ AnalyticsSettings LoadAnalyticsSettings(const std::filesystem::path& dataDir, co
     // The operator's own file, which may be a link to a shared one; it is only ever read.
     constexpr std::size_t MaxSettingsBytes = 64 * 1024;
     FileRead read = ReadWholeFile(file, MaxSettingsBytes, Links::Follow);
-    if (!read.bytes && !read.missing)
-        Log::Error("Analytics settings: {}; ignoring the file", read.error);
+    if (!read.bytes && !read.missing) Log::Error("Analytics settings: {}; ignoring the file", read.error);
     if (read.bytes) {
         auto doc = nlohmann::json::parse(*read.bytes, nullptr, /*allow_exceptions=*/false);
         if (doc.is_discarded() || !doc.is_object()) {

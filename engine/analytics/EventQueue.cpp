@@ -124,14 +124,16 @@ bool EventQueue::Load() {
     std::uint64_t last = std::max(_onDisk.empty() ? 0 : *_onDisk.rbegin(), _persisted.segment);
     if (last >= MaxSegmentNumber) {
         if (unreadable || !Renumber(&error)) {
-            Log::Error("Analytics queue {}: the segment number {} leaves no room after it{}; new events are "
-                       "kept in memory only",
-                       _folder.string(), last, error.empty() ? "" : " (" + error + ")");
+            Log::Error(
+                "Analytics queue {}: the segment number {} leaves no room after it{}; new events are "
+                "kept in memory only",
+                _folder.string(), last, error.empty() ? "" : " (" + error + ")");
             return false;
         }
-        Log::Error("Analytics queue {}: the segment number {} left no room after it; the {} queued events "
-                   "were moved to {} and the numbers start again",
-                   _folder.string(), last, _entries.size(), RenumberedName);
+        Log::Error(
+            "Analytics queue {}: the segment number {} left no room after it; the {} queued events "
+            "were moved to {} and the numbers start again",
+            _folder.string(), last, _entries.size(), RenumberedName);
         last = 0;
     }
     _current = last + 1;

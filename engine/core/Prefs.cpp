@@ -45,7 +45,8 @@ std::optional<std::map<std::string, std::int32_t>> Prefs::Parse(const std::strin
         auto wide = v.is_number_unsigned() ? static_cast<long long>(std::min<unsigned long long>(
                                                  v.get<unsigned long long>(), 1ull << 40))
                                            : v.get<long long>();
-        if (wide < std::numeric_limits<std::int32_t>::min() || wide > std::numeric_limits<std::int32_t>::max()) {
+        if (wide < std::numeric_limits<std::int32_t>::min() ||
+            wide > std::numeric_limits<std::int32_t>::max()) {
             if (why) *why = "key \"" + it.key() + "\" is outside the 32-bit range";
             return std::nullopt;
         }
@@ -64,7 +65,9 @@ void Prefs::SetInt(const std::string& key, std::int32_t value) {
     Save();
 }
 
-bool Prefs::HasKey(const std::string& key) const { return _values.count(key) != 0; }
+bool Prefs::HasKey(const std::string& key) const {
+    return _values.count(key) != 0;
+}
 
 void Prefs::DeleteKey(const std::string& key) {
     if (_values.erase(key)) Save();

@@ -27,7 +27,8 @@ public:
 
     const std::filesystem::path& file() const { return _file; }
     // Parses the file format; nullopt and a reason for anything but an object of 32-bit integers.
-    static std::optional<std::map<std::string, std::int32_t>> Parse(const std::string& text, std::string* why);
+    static std::optional<std::map<std::string, std::int32_t>> Parse(const std::string& text,
+                                                                    std::string* why);
 
 private:
     void Save();

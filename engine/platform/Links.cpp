@@ -38,7 +38,8 @@ std::optional<std::string> CheckCharacters(const std::string& url) {
             i += 2;
             continue;
         }
-        const bool genDelim = std::string_view(":/?#[]@").find(static_cast<char>(c)) != std::string_view::npos;
+        const bool genDelim =
+            std::string_view(":/?#[]@").find(static_cast<char>(c)) != std::string_view::npos;
         if (!IsUnreserved(c) && !IsSubDelim(c) && !genDelim)
             return fmt::format("{} at position {} is not allowed in an address", Describe(c), i + 1);
     }

@@ -45,7 +45,8 @@ GameSettings::GameSettings(std::string persistentDataPath, bool isMusicOn, bool 
       _isVibrOn(isVibrOn),
       // Without a data folder the settings live in memory only: "/GameSettings" would land at the
       // root of the file system.
-      _filePath(persistentDataPath.empty() ? std::string() : std::move(persistentDataPath) + std::string(SavePath)) {}
+      _filePath(persistentDataPath.empty() ? std::string()
+                                           : std::move(persistentDataPath) + std::string(SavePath)) {}
 
 void GameSettings::SetIsMusicOn(bool value) {
     _isMusicOn = value;

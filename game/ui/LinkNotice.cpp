@@ -29,11 +29,8 @@ void LinkNotice::Show() {
     if (engine::ui::Label* label = _label.Get()) label->SetText(_text);
     _sequence.Kill();
     group->SetAlpha(1.f);
-    _sequence = tw::Sequence::Create()
-                    .AppendInterval(_showTime)
-                    .Append(tw::FloatTo(
-                        *group, [group] { return group->alpha(); }, [group](float a) { group->SetAlpha(a); },
-                        0.f, FadeTime));
+    _sequence = tw::Sequence::Create().AppendInterval(_showTime).Append(tw::FloatTo(
+        *group, [group] { return group->alpha(); }, [group](float a) { group->SetAlpha(a); }, 0.f, FadeTime));
 }
 
 bool LinkNotice::IsShowing() const {

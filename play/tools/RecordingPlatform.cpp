@@ -20,7 +20,8 @@ RecordingPlatform::RecordingPlatform(engine::Platform& inner, const std::filesys
                                      ReplayHeader header)
     : ForwardingPlatform(inner), _path(file), _clock(inner) {
     std::string error;
-    if (!_out.Open(file, &error)) throw ReplayError(fmt::format("{}: cannot be written ({})", file.string(), error));
+    if (!_out.Open(file, &error))
+        throw ReplayError(fmt::format("{}: cannot be written ({})", file.string(), error));
     header.screen = _screen = CurrentScreen();
     Write(HeaderJson(header));
 }

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <limits>
 
-#include "play/tools/Script.h"
 #include "engine/core/FileIO.h"
 #include "engine/core/Text.h"
 #include "engine/platform/Devices.h"
+#include "play/tools/Script.h"
 
 namespace chowline::tools {
 

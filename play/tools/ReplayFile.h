@@ -40,7 +40,7 @@ struct ReplayHeader {
     std::string version;
     std::string content;  // ContentData::fingerprint
     std::uint64_t seed = 0;
-    std::string device;
+    std::string device = "phone";  // a name of KnownDevices()
     ReplayScreen screen;
     // The data folder's saved files at the start, by name (only SavedFileNames()), raw bytes.
     std::map<std::string, std::string> files;

@@ -17,7 +17,9 @@
 namespace {
 
 using testsupport::ProcessResult;
-ProcessResult Launch(const std::vector<std::string>& argv) { return testsupport::Run(argv); }
+ProcessResult Launch(const std::vector<std::string>& argv) {
+    return testsupport::Run(argv);
+}
 
 std::vector<std::string> LevelLines(const std::string& out) {
     std::vector<std::string> lines;
@@ -37,16 +39,16 @@ std::vector<nlohmann::json> Events(const std::filesystem::path& dir) {
 
 TEST(HeadlessRunTest, LevelsContinueAcrossLaunchesAndAnalyticsCountsWhatThePlayerSaw) {
     TempDir dir;
-    auto first = Launch({CHOWLINE_BINARY, "--headless", "--autoplay", "--levels", "3", "--seed", "5", "--data-dir",
-                      dir.path().string()});
+    auto first = Launch({CHOWLINE_BINARY, "--headless", "--autoplay", "--levels", "3", "--seed", "5",
+                         "--data-dir", dir.path().string()});
     ASSERT_EQ(first.exitCode, 0) << first.err;
     auto lines = LevelLines(first.out);
     ASSERT_EQ(lines.size(), 3u) << first.out;
     EXPECT_EQ(lines[0].rfind("level 1: weight 40 kg", 0), 0u) << lines[0];
     EXPECT_EQ(lines[2].rfind("level 3:", 0), 0u) << lines[2];
 
-    auto second = Launch({CHOWLINE_BINARY, "--headless", "--autoplay", "--levels", "1", "--seed", "5", "--data-dir",
-                       dir.path().string()});
+    auto second = Launch({CHOWLINE_BINARY, "--headless", "--autoplay", "--levels", "1", "--seed", "5",
+                          "--data-dir", dir.path().string()});
     ASSERT_EQ(second.exitCode, 0) << second.err;
     auto more = LevelLines(second.out);
     ASSERT_EQ(more.size(), 1u);
@@ -73,8 +75,8 @@ TEST(HeadlessRunTest, LevelsContinueAcrossLaunchesAndAnalyticsCountsWhatThePlaye
 TEST(HeadlessRunTest, ASeedReproducesTheRun) {
     TempDir a, b;
     auto run = [](const TempDir& d) {
-        return Launch({CHOWLINE_BINARY, "--headless", "--autoplay", "--levels", "4", "--seed", "11", "--data-dir",
-                    d.path().string()});
+        return Launch({CHOWLINE_BINARY, "--headless", "--autoplay", "--levels", "4", "--seed", "11",
+                       "--data-dir", d.path().string()});
     };
     auto ra = run(a), rb = run(b);
     ASSERT_EQ(ra.exitCode, 0) << ra.err;

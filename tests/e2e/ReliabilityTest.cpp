@@ -334,13 +334,18 @@ TEST(ReliabilityTest, APipeOrADeviceGivenAsContentScriptOrReplayIsRefusedAtOnce)
     } cases[] = {
         {Game(data.path(), 1, {"--content", content.path().string()}), 1,
          (content.path() / "levels.json").string() + " is a named pipe, not a regular file"},
-        {{CHOWLINE_BINARY, "--headless", "--script", pipe.string(), "--frames", "10"}, 2,
+        {{CHOWLINE_BINARY, "--headless", "--script", pipe.string(), "--frames", "10"},
+         2,
          pipe.string() + " is a named pipe, not a regular file"},
-        {{CHOWLINE_BINARY, "--headless", "--script", "/dev/zero", "--frames", "10"}, 2,
+        {{CHOWLINE_BINARY, "--headless", "--script", "/dev/zero", "--frames", "10"},
+         2,
          "/dev/zero is a device, not a regular file"},
-        {{CHOWLINE_BINARY, "--headless", "--script", dir.path().string(), "--frames", "10"}, 2,
+        {{CHOWLINE_BINARY, "--headless", "--script", dir.path().string(), "--frames", "10"},
+         2,
          dir.path().string() + " is a folder, not a regular file"},
-        {{CHOWLINE_BINARY, "--replay", pipe.string()}, 2, pipe.string() + " is a named pipe, not a regular file"},
+        {{CHOWLINE_BINARY, "--replay", pipe.string()},
+         2,
+         pipe.string() + " is a named pipe, not a regular file"},
         {{CHOWLINE_BINARY, "--replay", "/dev/zero"}, 2, "/dev/zero is a device, not a regular file"},
     };
     for (const auto& c : cases) {
@@ -646,7 +651,8 @@ TEST(SecurityTest, NoShellOrProgramIsEverStarted) {
                 // start a program.
                 const auto file = item.path().filename();
                 if (std::regex_search(line, m, call) &&
-                    !((file == "Balance.cpp" || file == "UrlOpener.cpp") && m.str().rfind("posix_spawn", 0) == 0))
+                    !((file == "Balance.cpp" || file == "UrlOpener.cpp") &&
+                      m.str().rfind("posix_spawn", 0) == 0))
                     ADD_FAILURE() << item.path().string() << ": " << m.str() << " in: " << line;
             }
         }
@@ -702,8 +708,8 @@ TEST(SecurityTest, ToolOutputsAreTheOwnersOnly) {
     auto play = Launch(Game(data.path(), 1, {"--record", record.string(), "--frame-times", times.string()}));
     play.umask = 0;
     ASSERT_EQ(e2e::RunChild(play).exitCode, 0);
-    auto balance = Launch({CHOWLINE_BINARY, "--balance", "--runs", "1", "--content", content.string(), "--out",
-                           report.string()});
+    auto balance = Launch({CHOWLINE_BINARY, "--balance", "--runs", "1", "--content", content.string(),
+                           "--out", report.string()});
     balance.umask = 0;
     auto r = e2e::RunChild(balance);
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -712,7 +718,8 @@ TEST(SecurityTest, ToolOutputsAreTheOwnersOnly) {
     if (r.err.find("matplotlib is missing") == std::string::npos) made.push_back(report / "balance.png");
     for (const auto& file : made) {
         EXPECT_NE(engine::ReadFile(file, TestFileCap), std::string("older")) << file << " was not written";
-        EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write)
             << file;
     }
 }

@@ -218,8 +218,10 @@ TEST(ToolsTest, ReplaysOfOtherContentOrVersionsOrDamagedFilesAreRefused) {
         {{"--replay", (dir.path() / "older.jsonl").string()}, "was recorded by chowline 0.0.1"},
         {{"--replay", (dir.path() / "cut.jsonl").string()}, "cut.jsonl, line 33: not a JSON line"},
         {{"--replay", record.string(), "--data-dir", (dir.path() / "used").string()}, "is not empty"},
-        {{"--replay", (dir.path() / "missing.jsonl").string()}, "missing.jsonl cannot be opened (No such file or directory)"},
-        {{"--replay", (dir.path() / "dpi0.jsonl").string()}, "line 1: \"screen.dpi\" is not a positive density"},
+        {{"--replay", (dir.path() / "missing.jsonl").string()},
+         "missing.jsonl cannot be opened (No such file or directory)"},
+        {{"--replay", (dir.path() / "dpi0.jsonl").string()},
+         "line 1: \"screen.dpi\" is not a positive density"},
         // A name from the file is shown with its control bytes escaped.
         {{"--replay", (dir.path() / "toaster.jsonl").string()},
          "\"device\" names \"toaster\\x1b[2J\", which is not a device this build knows"},
@@ -247,7 +249,8 @@ TEST(ToolsTest, BadScriptsAndClashingToolOptionsGetOneLineAndExitCodeTwo) {
          "s.txt, line 2: the time 0.5 is earlier than the line before"},
         {{"--headless", "--script", (dir.path() / "off.txt").string()},
          "line 1: the position 600 10 is off the"},
-        {{"--headless", "--script", (dir.path() / "none.txt").string()}, "none.txt cannot be opened (No such file or directory)"},
+        {{"--headless", "--script", (dir.path() / "none.txt").string()},
+         "none.txt cannot be opened (No such file or directory)"},
         {{"--headless", "--script", dir.path().string()}, " is a folder, not a regular file"},
         // Control and NUL bytes of the file are shown escaped, never sent to the terminal.
         {{"--headless", "--script", (dir.path() / "bytes.txt").string()},

@@ -34,7 +34,9 @@ bool HeadlessPlatform::BeginFrame() {
     return !_quit;
 }
 
-bool HeadlessPlatform::KeyDown(Key k) const { return std::find(_keys.begin(), _keys.end(), k) != _keys.end(); }
+bool HeadlessPlatform::KeyDown(Key k) const {
+    return std::find(_keys.begin(), _keys.end(), k) != _keys.end();
+}
 
 bool HeadlessPlatform::OpenUrl(const std::string& url) {
     std::string why;

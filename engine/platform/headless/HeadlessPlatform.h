@@ -47,14 +47,19 @@ public:
 
     // --- scripting ---
     void SetDevice(const DeviceProfile& d) { _device = d; }
-    void SetScreen(glm::ivec2 size, float dpi, PixelRect safeArea) { _device = {"custom", size, dpi, safeArea}; }
+    void SetScreen(glm::ivec2 size, float dpi, PixelRect safeArea) {
+        _device = {"custom", size, dpi, safeArea};
+    }
     void SetStep(float step) { _step = step; }
     // The wall clock follows the fixed step unless a test drives it itself.
     void SetWallFollowsFrames(bool follow) { _wallFollows = follow; }
     ManualWallClock& ManualWall() { return _wall; }
 
     // Holds or releases button 0 from the next frame on; transitions yield down/up flags.
-    void PointerDown(glm::vec2 pos) { _wantHeld = true; _wantPos = pos; }
+    void PointerDown(glm::vec2 pos) {
+        _wantHeld = true;
+        _wantPos = pos;
+    }
     void PointerMove(glm::vec2 pos) { _wantPos = pos; }
     void PointerUp() { _wantHeld = false; }
     // The next frame gets exactly this state (for a press and release within one frame).

@@ -30,7 +30,8 @@ bool UrlOpener::Open(const std::string& url, std::string* why) {
     int rc = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        if (why) *why = "the desktop's URL opener " + _program + " cannot be started (" + std::strerror(rc) + ")";
+        if (why)
+            *why = "the desktop's URL opener " + _program + " cannot be started (" + std::strerror(rc) + ")";
         return false;
     }
     _pending.push_back({pid, url, std::chrono::steady_clock::now()});

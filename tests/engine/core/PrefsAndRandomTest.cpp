@@ -29,8 +29,8 @@ TEST(PrefsTest, SurvivesARestart) {
 }
 
 TEST(PrefsTest, DamagedFilesGiveDefaultsAndOneErrorLine) {
-    const char* cases[] = {"", "{", "[1,2]", "{\"a\": \"x\"}", "{\"a\": 1.5}", "{\"a\": 99999999999}",
-                           "\xff\xfe garbage"};
+    const char* cases[] = {
+        "", "{", "[1,2]", "{\"a\": \"x\"}", "{\"a\": 1.5}", "{\"a\": 99999999999}", "\xff\xfe garbage"};
     for (const char* text : cases) {
         TempDir dir;
         std::ofstream(dir.path() / "prefs.json") << text;

@@ -214,7 +214,8 @@ TEST_F(GameSettingsTest, UnreadableFileIsLoggedAndChangesNothing) {
     EXPECT_FALSE(settings.Load());
     EXPECT_EQ(Of(settings), (Switches{false, true, false}));
     ASSERT_EQ(log.Count(LogLevel::Error), 1u);
-    EXPECT_EQ(log.Lines()[0].text, "Cannot load settings file " + FilePath() + ": it is a folder, not a regular file");
+    EXPECT_EQ(log.Lines()[0].text,
+              "Cannot load settings file " + FilePath() + ": it is a folder, not a regular file");
 }
 
 TEST_F(GameSettingsTest, FailedSaveLogsOneErrorAndTheGameGoesOn) {
