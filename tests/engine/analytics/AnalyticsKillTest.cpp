@@ -13,6 +13,7 @@
 
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 
 #include <cstdlib>
@@ -188,8 +189,10 @@ void KillSoak(int runs, const std::vector<Phase>& phases, std::map<int, int>& st
         EXPECT_TRUE(tried.count(key)) << "an event that was never logged: " << e.dump();
         received[e["insert_id"].get<std::string>()] = key;
     }
+    std::size_t lost = 0;
     for (const auto& [key, id] : done) {
         auto it = received.find(id);
+        lost += it == received.end();
         EXPECT_TRUE(it != received.end()) << "lost: run " << key.first << " event " << key.second;
         if (it != received.end()) {
             EXPECT_EQ(it->second, key);
@@ -199,6 +202,12 @@ void KillSoak(int runs, const std::vector<Phase>& phases, std::map<int, int>& st
     std::set<std::pair<int, int>> distinct;
     for (const auto& [id, key] : received) EXPECT_TRUE(distinct.insert(key).second) << id;
     for (const auto& r : server.Requests()) ++statuses[r.status];
+    // The figures docs/RELIABILITY.md quotes.
+    std::string answers;
+    for (const auto& [status, count] : statuses)
+        answers += " " + std::to_string(status) + ": " + std::to_string(count);
+    std::cout << "kill soak: " << runs << " kills, " << done.size() << " events logged, " << lost << " lost, "
+              << received.size() << " received; answers" << answers << std::endl;
 }
 
 TEST(AnalyticsKill, EveryLoggedEventArrivesAndNoOtherDoes) {
