@@ -65,7 +65,9 @@ float AutoPlayer::TargetX() {
         if (std::abs(target - px) < kPoisonReach) {
             // Step aside, towards the side with more room.
             float left = px - kPoisonReach - 0.1f, right = px + kPoisonReach + 0.1f;
-            target = (std::abs(left - target) < std::abs(right - target) && left >= -1.f) || right > 1.f ? left : right;
+            target = (std::abs(left - target) < std::abs(right - target) && left >= -1.f) || right > 1.f
+                         ? left
+                         : right;
         }
     }
     return std::clamp(target, -1.f, 1.f);
@@ -104,7 +106,7 @@ void AutoPlayer::Decide(engine::PointerState& pointer) {
         }
         return;
     }
-    engine::Camera* camera = engine::Camera::main();
+    engine::Camera* camera = MainCamera();
     if (!camera) return;
     if (!_holding) {
         _holding = true;
@@ -112,13 +114,25 @@ void AutoPlayer::Decide(engine::PointerState& pointer) {
         pointer.position = screen * kPressAt;
         engine::Ray ray = camera->ScreenPointToRay(pointer.position);
         float enter = 0.f;
-        _pressWorld = engine::Plane({0, 0, 1}, 0.f).Raycast(ray, enter) ? ray.GetPoint(enter) : glm::vec3(0.f);
+        _pressWorld =
+            engine::Plane({0, 0, 1}, 0.f).Raycast(ray, enter) ? ray.GetPoint(enter) : glm::vec3(0.f);
         _headXAtPress = _head->transform().position().x;
     }
     pointer.held = true;
     glm::vec3 want = _pressWorld + glm::vec3(TargetX() - _headXAtPress, 0.f, 0.f);
     glm::vec3 pixel = camera->WorldToScreenPoint(want);
     pointer.position = glm::vec2(pixel.x, pixel.y);
+}
+
+engine::Camera* AutoPlayer::MainCamera() {
+    const engine::Scene& scene = _engine.scene();
+    engine::Camera* camera = _camera.Get();
+    if (!camera || _cameraVersion != scene.structureVersion() || !camera->isMain() ||
+        !camera->isActiveAndEnabled()) {
+        _camera = engine::Ref<engine::Camera>(engine::Camera::main(scene));
+        _cameraVersion = scene.structureVersion();
+    }
+    return _camera.Get();
 }
 
 }  // namespace chowline::play
