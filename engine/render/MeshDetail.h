@@ -16,7 +16,7 @@ constexpr bool IsRound(MeshKind kind) {
 }
 
 // Segments around, fewest first; the last is the full detail, used for anything larger.
-inline constexpr std::array<int, 6> DetailSegments{6, 8, 12, 16, 24, 32};
+inline constexpr std::array<int, 4> DetailSegments{6, 12, 20, 32};
 
 // The index into DetailSegments of the fewest segments whose outline strays at most
 // `tolerancePixels` from a true circle of `radiusPixels` on screen.
