@@ -235,9 +235,9 @@ LevelSettingsArray LoadLevelSettingsFromText(const std::string& text, const std:
 }
 
 LevelSettingsArray LoadLevelSettings(const std::filesystem::path& path, std::vector<std::string>* warnings) {
-    auto text = engine::ReadFile(path);
-    if (!text) throw LevelDataError(fmt::format("{}: cannot be read", path.string()));
-    return LoadLevelSettingsFromText(*text, path.string(), warnings);
+    engine::FileRead read = engine::ReadWholeFile(path, MaxLevelFileBytes);
+    if (!read.bytes) throw LevelDataError(fmt::format("{} {}", path.string(), read.why));
+    return LoadLevelSettingsFromText(*read.bytes, path.string(), warnings);
 }
 
 }  // namespace chowline

@@ -51,7 +51,7 @@ TEST(FileIOTest, AtomicWriteReplacesAndLeavesNoTempFiles) {
     auto f = dir.path() / "x";
     ASSERT_TRUE(WriteFileAtomic(f, "one"));
     ASSERT_TRUE(WriteFileAtomic(f, "two"));
-    EXPECT_EQ(*ReadFile(f), "two");
+    EXPECT_EQ(*ReadFile(f, TestFileCap), "two");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
     EXPECT_EQ(std::filesystem::status(f).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
