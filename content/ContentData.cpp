@@ -251,6 +251,7 @@ SceneSpec ParseSceneFile(const std::string& text, const std::string& file) {
         s.loadingText = tr.String("loading", s.loadingText);
         s.startupHint = tr.String("startupHint", s.startupHint);
         s.tapFastText = tr.String("tapFast", s.tapFastText);
+        s.poisonHint = tr.String("poisonHint", s.poisonHint);
     }
     if (const Json* t = r.Object("settings", false)) {
         Reader tr(*t, file, "settings");

@@ -60,7 +60,7 @@ struct SceneSpec {
     Timings timings;
     std::string contactUsUrl, privacyPolicyUrl, termsOfUseUrl;
     std::string poisonCaption = "Poison", loadingText = "Loading...", startupHint = "Hold and drag",
-                tapFastText = "TAP FAST!";
+                tapFastText = "TAP FAST!", poisonHint = "Poison costs weight!";
     bool musicOn = true, soundOn = true, vibrOn = true;
 };
 

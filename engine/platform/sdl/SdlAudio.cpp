@@ -14,8 +14,9 @@ constexpr int MusicChannel = 0;  // reserved: effects never take it
 constexpr int EffectChannels = 15;
 constexpr int EffectGroup = 1;
 constexpr int MusicVolume = MIX_MAX_VOLUME * 2 / 5;
-constexpr SoundId AllSounds[] = {SoundId::Bite, SoundId::PoisonedBite, SoundId::Tap, SoundId::ButtonClick,
-                                 SoundId::LevelComplete};
+constexpr SoundId AllSounds[] = {SoundId::Bite,        SoundId::PoisonedBite,  SoundId::Tap,
+                                 SoundId::ButtonClick, SoundId::LevelComplete, SoundId::StageUp,
+                                 SoundId::CountTick,   SoundId::Medal};
 
 const char* SoundName(SoundId id) {
     switch (id) {
@@ -29,6 +30,12 @@ const char* SoundName(SoundId id) {
             return "ButtonClick";
         case SoundId::LevelComplete:
             return "LevelComplete";
+        case SoundId::StageUp:
+            return "StageUp";
+        case SoundId::CountTick:
+            return "CountTick";
+        case SoundId::Medal:
+            return "Medal";
     }
     return "?";
 }
