@@ -20,9 +20,8 @@ void AddPlayJuice(GameObject& panel, const UiKit& kit, const ContentData& data, 
     juice.lossColor = {0.86f, 0.62f, 1.f, 1.f};
     juice.fontSize = 54.f * unit;
     juice.rise = 170.f * unit;
-    // The flash goes first among the panel's children, so the HUD stays drawn over it.
+    // A light wash over the whole screen, the HUD included, that fades at once.
     GameObject& flash = kit.Panel(panel, "StageFlash");
-    flash.transform().SetSiblingIndex(0);
     auto& image = flash.AddComponent<ui::Image>();
     image.color = {1.f, 0.95f, 0.7f, 0.f};
     image.SetEnabled(false);
