@@ -66,9 +66,12 @@ public:
     // Hands the loop to the browser: `frame` runs once per animation frame until it returns false.
     // Returns at once; main() may return after it (the page keeps the game alive).
     void RunLoop(std::function<bool()> frame);
-    // Called when the page is being hidden for good or frozen (pagehide), inside that event: only
-    // quick, synchronous work (a beacon, a last write).
-    void OnPageHide(std::function<void()> handler);
+    // Called inside the event when the page is hidden (another tab or app, the screen off) or goes
+    // (pagehide): it may never run again, so only quick work (a beacon).
+    void OnHidden(std::function<void()> handler);
+    // A setting the page passed the game in Module.chowlineOptions (from its address's query, such as
+    // ?autoplay=1&seed=3); empty when it passed none of that name.
+    static std::string PageOption(const std::string& name);
     // What the page's window.Module.chowlineState() answers (a JSON text): for the browser tests and
     // for looking at a running game from the browser's console.
     void ExposeState(std::function<std::string()> state);
