@@ -52,6 +52,10 @@ private:
     Game* _game = nullptr;
     engine::Ref<HeadView> _head;
     engine::Ref<GameState> _screen;
+    // The mouth's catch box (centre in the head's frame, half extents) and how far in x from the
+    // head poisoned food must stay, from the content.
+    glm::vec3 _mouthCenter{0.f}, _mouthHalf{0.f};
+    float _poisonReach = 0.f;
     std::vector<FoodItem*> _items;  // the spawner's list this frame, kept to reuse its storage
     bool _holding = false;
     glm::vec3 _pressWorld{0.f};

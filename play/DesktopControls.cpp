@@ -10,21 +10,42 @@
 #include "game/states/GameState.h"
 #include "game/states/MultiplierState.h"
 #include "game/states/PauseState.h"
-#include "game/states/PlayState.h"
 #include "game/ui/ButtonMarkers.h"
 
 namespace chowline::play {
 
 namespace {
 template <class T>
-bool IsCurrent(GameContent& content) {
-    GameState& screen = content.gameScreen();
+bool IsCurrent(GameState& screen) {
     return screen.gameObject().activeInHierarchy() && dynamic_cast<T*>(screen.States().Current()) != nullptr;
 }
 
 template <class T>
-void Press(GameContent& content) {
-    if (auto* button = content.gameScreen().gameObject().GetComponentInChildren<T>(true)) button->Hit();
+T* Find(GameState& screen) {
+    return screen.gameObject().GetComponentInChildren<T>(true);
+}
+
+// The button is on screen: the game screen is shown and so is the panel that carries it (also
+// while that panel slides in or out).
+template <class T>
+bool IsShown(GameState& screen) {
+    T* button = Find<T>(screen);
+    return button && button->gameObject().activeInHierarchy();
+}
+
+template <class T>
+void Press(GameState& screen) {
+    if (auto* button = Find<T>(screen)) button->Hit();
+}
+
+// Esc, and going to the background, do what the pause button does wherever it is shown; with the
+// pause menu up, Esc is its continue button.
+void PauseOrContinue(GameState& screen, bool canContinue) {
+    if (IsCurrent<PauseState>(screen)) {
+        if (canContinue && IsShown<ContinueGameButton>(screen)) Press<ContinueGameButton>(screen);
+    } else if (IsShown<PauseMenuButton>(screen)) {
+        Press<PauseMenuButton>(screen);
+    }
 }
 }  // namespace
 
@@ -33,14 +54,22 @@ DesktopControls::~DesktopControls() {
     if (_content) _content->settings().OnMusicToggled.Unsubscribe(_musicToken);
 }
 
+GameState& DesktopControls::Screen() {
+    // Found once: looking it up walks the whole scene.
+    if (!_screen) _screen = engine::Ref<GameState>(_content->gameScreen());
+    return *_screen;
+}
+
 void DesktopControls::Setup(GameContent& content) {
     _content = &content;
     engine::Platform& platform = engine::Engine::Get().platform();
     GameSettings& settings = content.settings();
     // Clicks sound only while sound is on; the music follows its switch.
-    _clickSound = Events::AddListener<AudioEvent>([&platform, &settings](engine::Object*, const AudioEvent& e) {
-        if (e.State == AudioState::ButtonClick && settings.IsSoundOn()) platform.PlaySound(engine::SoundId::ButtonClick);
-    });
+    _clickSound =
+        Events::AddListener<AudioEvent>([&platform, &settings](engine::Object*, const AudioEvent& e) {
+            if (e.State == AudioState::ButtonClick && settings.IsSoundOn())
+                platform.PlaySound(engine::SoundId::ButtonClick);
+        });
     _musicToken = settings.OnMusicToggled.Subscribe([&platform](bool on) { platform.SetMusic(on); });
     platform.SetMusic(settings.IsMusicOn());
     content.head().CompleteProgress.Subscribe([&platform, &settings](int) {
@@ -50,22 +79,17 @@ void DesktopControls::Setup(GameContent& content) {
     auto self = engine::Ref<DesktopControls>(this);
     platform.AddInputFilter([self](engine::PointerState& pointer, std::vector<engine::Key>& keys) {
         if (!self || std::find(keys.begin(), keys.end(), engine::Key::Space) == keys.end()) return;
-        if (IsCurrent<MultiplierState>(*self->_content)) pointer.down = pointer.up = true;
+        if (IsCurrent<MultiplierState>(self->Screen())) pointer.down = pointer.up = true;
     });
 }
 
 void DesktopControls::Update() {
     if (!_content) return;
     engine::Platform& platform = engine::Engine::Get().platform();
-    bool playing = IsCurrent<PlayState>(*_content);
-    if (platform.KeyDown(engine::Key::Escape)) {
-        if (IsCurrent<PauseState>(*_content))
-            Press<ContinueGameButton>(*_content);
-        else if (playing)
-            Press<PauseMenuButton>(*_content);
-    } else if (platform.WentToBackground() && playing) {
-        Press<PauseMenuButton>(*_content);
-    }
+    if (platform.KeyDown(engine::Key::Escape))
+        PauseOrContinue(Screen(), true);
+    else if (platform.WentToBackground())
+        PauseOrContinue(Screen(), false);
 }
 
 }  // namespace chowline::play

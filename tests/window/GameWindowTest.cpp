@@ -217,16 +217,19 @@ TEST_F(GameWindowTest, PlayShowsTheStripedBeltAndTheHeadWhereTheStageCameraPutsT
     glm::vec3 belt = Vec3(scene.at("belt").at("position"));
     float length = scene.at("belt").at("length").get<float>();
 
-    // Along the band between the food lanes, from the near end half-way up: grey, in stripes.
+    // Along a band of the belt, from the near end half-way up: grey, in stripes. Food riding over
+    // the band is left out of the stripe count (its colours would move the light/dark threshold).
     std::vector<int> level;
-    int grey = 0;
+    int grey = 0, samples = 0;
     for (float z = belt.z - 0.5f * length + 1.f; z < belt.z; z += 0.05f) {
         glm::vec2 at = camera.ToScreen({0.4f, belt.y, z});
         Pixel p = shot.image.At(static_cast<int>(at.x), static_cast<int>(at.y));
-        if (IsBelt(p)) ++grey;
+        ++samples;
+        if (!IsBelt(p)) continue;
+        ++grey;
         level.push_back(p.g);
     }
-    const int samples = static_cast<int>(level.size());
+    ASSERT_FALSE(level.empty());
     const auto [lo, hi] = std::minmax_element(level.begin(), level.end());
     const int middle = (*lo + *hi) / 2;
     int stripes = 0;
