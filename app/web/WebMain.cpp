@@ -1,6 +1,8 @@
 // The browser entry: builds the game on the browser backend, once the page has loaded the data
 // folder from IndexedDB, and hands the frame loop to the browser, which calls one GameRun step per
 // animation frame. The game runs until the page goes; nothing here ever returns it.
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -38,6 +40,13 @@ struct WebGame {
 };
 
 std::unique_ptr<WebGame> g_game;
+
+// The game's own work per frame (a step: input, update, render calls), for the page's figures.
+struct StepTimes {
+    long frames = 0;
+    double totalMs = 0, maxMs = 0;
+};
+StepTimes g_steps;
 
 void Fail(const std::string& message) {
     engine::Log::Error("{}", message);
@@ -83,17 +92,27 @@ std::string StateJson() {
     j["buttons"] = buttons;
     j["screen"] = {g_game->platform->ScreenSize().x, g_game->platform->ScreenSize().y};
     j["music"] = content.settings().IsMusicOn();
+    j["audio"] = g_game->platform->AudioState();
+    j["musicPlaying"] = g_game->platform->MusicPlaying();
     j["sound"] = content.settings().IsSoundOn();
     j["vibration"] = content.settings().IsVibrOn();
     j["settingsFile"] = content.settings().FilePath();
     j["gameTime"] = engine.clock().time();
+    j["steps"] = {{"frames", g_steps.frames}, {"totalMs", g_steps.totalMs}, {"maxMs", g_steps.maxMs}};
     j["analyticsQueued"] = engine::AnalyticsClient::Instance().QueuedCount();
     return j.dump();
 }
 
 bool Frame() {
     try {
-        if (g_game->run->Step()) {
+        auto start = std::chrono::steady_clock::now();
+        bool more = g_game->run->Step();
+        double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        ++g_steps.frames;
+        g_steps.totalMs += ms;
+        g_steps.maxMs = std::max(g_steps.maxMs, ms);
+        if (more) {
             engine::AnalyticsClient::Instance().Pump();
             return true;
         }
@@ -110,11 +129,22 @@ int main() {
     try {
         g_game = std::make_unique<WebGame>();
         WebGame& game = *g_game;
-        game.platform = std::make_unique<engine::WebPlatform>();
+        engine::WebPlatformOptions po;
+        if (std::string step = engine::WebPlatform::PageOption("step"); !step.empty()) {
+            char* end = nullptr;
+            float value = std::strtof(step.c_str(), &end);
+            if (end && *end == '\0' && value > 0.f && value <= 0.1f)
+                po.fixedStep = value;
+            else
+                engine::Log::Error("The page's step \"{}\" is not a number of seconds above 0 and up to 0.1",
+                                   step);
+        }
+        game.platform = std::make_unique<engine::WebPlatform>(po);
         // The browser has no threads here: uploads go by fetch, pumped once a frame.
         engine::AnalyticsClient::Instance().UseAsyncTransport(engine::web::MakeFetchTransport());
         chowline::play::RunOptions options;
-        // The address may ask for the built-in player (a demo, and the tests) and a fixed seed.
+        // The address may ask for the built-in player (a demo, and the tests), a fixed seed and a
+        // fixed step of game time per frame.
         options.autoplay = engine::WebPlatform::PageOption("autoplay") == "1";
         if (std::string seed = engine::WebPlatform::PageOption("seed"); !seed.empty()) {
             char* end = nullptr;

@@ -31,15 +31,19 @@ function centreOf(state, name, ratio) {
   return { x: (r[0] + r[2] / 2) / ratio, y: (state.screen[1] - (r[1] + r[3] / 2)) / ratio };
 }
 
-// Waits until the button is on the screen and has stopped moving (panels slide in), then gives the
-// game's state with it.
+// Waits until the button is on the screen and has kept its place for a second of game time (panels
+// wait some frames before they slide in, then slide), then gives the game's state with it.
 async function settledButton(page, name, extra = () => true) {
-  let last = null;
+  let last = null, since = 0;
   return s.waitForState(page, (st) => {
     const r = st.buttons[name];
-    const still = r && last && JSON.stringify(r) === JSON.stringify(last);
-    last = r;
-    return still && extra(st) && r[0] >= 0 && r[0] + r[2] <= st.screen[0] && r[1] >= 0 && r[1] + r[3] <= st.screen[1];
+    const key = JSON.stringify(r);
+    if (key !== last) {
+      last = key;
+      since = st.gameTime;
+    }
+    const inside = r && r[0] >= 0 && r[0] + r[2] <= st.screen[0] && r[1] >= 0 && r[1] + r[3] <= st.screen[1];
+    return inside && extra(st) && st.gameTime - since >= 1.0;
   }, `the button ${name} to settle`);
 }
 
@@ -87,7 +91,7 @@ function share(shot, box, test) {
   return all ? hits / all : 0;
 }
 
-const skin = ([r, g, b]) => r > 150 && r > g + 25 && g > b + 10 && b > 60;
+const skin = ([r, g, b]) => r > 140 && r > b + 40 && g > b && b > 60;
 const beltGrey = ([r, g, b]) => Math.max(r, g, b) < 140 && Math.max(r, g, b) - Math.min(r, g, b) < 25;
 const shade = ([r, g, b]) => b > r + 10 && r < 90 && g < 100;
 
@@ -100,10 +104,10 @@ test('the phone page reaches its first frame without a console error, the belt, 
     assert.equal(shot.width, 1170);
     const [hx, hy] = state.headScreen;
     const headTop = shot.height - hy;
-    // The face around the head's point, the belt's dark stripes in the middle of the screen above it,
+    // The cheeks and nose just below the head's point, the belt's dark stripes in the middle of the screen above it,
     // the pause button's dark plate at the top right.
-    const face = share(shot, { x0: hx - 80, x1: hx + 80, y0: headTop - 130, y1: headTop + 60 }, skin);
-    assert.ok(face > 0.4, `the head's face shows (${face.toFixed(2)} skin)`);
+    const face = share(shot, { x0: hx - 100, x1: hx + 100, y0: headTop - 20, y1: headTop + 60 }, skin);
+    assert.ok(face > 0.5, `the head's cheeks and nose show (${face.toFixed(2)} skin)`);
     const belt = share(shot, { x0: 485, x1: 685, y0: 950, y1: 1100 }, beltGrey);
     assert.ok(belt > 0.6, `the belt shows in the middle (${belt.toFixed(2)} grey)`);
     const pause = centreOf(state, 'Pause', 3);
@@ -136,6 +140,15 @@ test('a touch drag moves the head as far as the finger moved on the field', asyn
       await touch('touchMove', { x: press.x + ((release.x - press.x) * i) / 6, y: press.y });
     }
     const held = await s.waitForState(game.page, (st) => st.pointer[0] === release.x * 3, 'the drag');
+    // The finger rests until the head has caught up with it (half a second of game time unmoved).
+    let lastX = null, since = 0;
+    await s.waitForState(game.page, (st) => {
+      if (st.headX !== lastX) {
+        lastX = st.headX;
+        since = st.gameTime;
+      }
+      return st.gameTime - since >= 0.5;
+    }, 'the head to stop');
     await touch('touchEnd');
     await cdp.detach();
     await game.page.waitForTimeout(400);
@@ -170,9 +183,12 @@ test('tapping pause opens the menu; music switched off stays off after a reload,
   try {
     const playing = await tapButton(game.page, 'Pause', (st) => st.state === 'play');
     assert.equal(playing.music, true);
+    const touched = await s.waitForState(game.page, (st) => st.audio === 'running', 'sound after the touch');
+    assert.equal(touched.musicPlaying, true, 'the music plays');
     await s.waitForState(game.page, (st) => st.state === 'pause', 'the menu');
     await tapButton(game.page, 'Music');
-    await s.waitForState(game.page, (st) => st.music === false, 'music off');
+    const off = await s.waitForState(game.page, (st) => st.music === false, 'music off');
+    assert.equal(off.musicPlaying, false, 'the switch stops the music');
     const saves = await savesSoFar(game.page);
     await tapButton(game.page, 'Continue');
     await s.waitForState(game.page, (st) => st.state === 'play', 'play again');
@@ -182,6 +198,9 @@ test('tapping pause opens the menu; music switched off stays off after a reload,
     await s.waitForFirstFrame(game.page);
     const reloaded = await s.waitForState(game.page, (st) => st.state === 'play', 'play after the reload');
     assert.equal(reloaded.music, false, 'music stays off');
+    await tapButton(game.page, 'Pause', (st) => st.state === 'play');
+    const after = await s.waitForState(game.page, (st) => st.audio === 'running', 'sound after the touch');
+    assert.equal(after.musicPlaying, false, 'and no music plays after the first touch');
     assert.equal(reloaded.sound, true);
     const stored = await storedFile(game.page, '/data/GameSettings');
     assert.ok(stored, 'the settings file is in IndexedDB');
@@ -209,15 +228,62 @@ test('hiding the page pauses the game', async () => {
   }
 });
 
-test('the level reached survives a reload', async () => {
-  const context = await browser.newContext({ ...s.PHONE, serviceWorkers: 'block' });
-  const page = await context.newPage();
+test('Esc opens and closes the pause menu; a rotated phone gets a landscape screen', async () => {
+  const game = await s.openGame(browser, server);
   try {
-    await page.goto(server.url + '?autoplay=1&seed=3');
+    await settledButton(game.page, 'Pause', (st) => st.state === 'play');
+    await game.page.keyboard.press('Escape');
+    await s.waitForState(game.page, (st) => st.state === 'pause', 'the menu');
+    await settledButton(game.page, 'Continue');
+    await game.page.keyboard.press('Escape');
+    await s.waitForState(game.page, (st) => st.state === 'play', 'play again');
+    await game.page.setViewportSize({ width: 844, height: 390 });
+    await s.waitForState(game.page, (st) => st.screen[0] === 2532 && st.screen[1] === 1170, 'the landscape screen');
+    await game.page.setViewportSize({ width: 390, height: 844 });
+    await s.waitForState(game.page, (st) => st.screen[0] === 1170 && st.screen[1] === 2532, 'the portrait screen');
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.context.close();
+  }
+});
+
+test('a link of the pause menu opens in a new page without a handle back to the game', async () => {
+  const game = await s.openGame(browser, server);
+  try {
+    await tapButton(game.page, 'Pause', (st) => st.state === 'play');
+    await s.waitForState(game.page, (st) => st.state === 'pause', 'the menu');
+    const scene = fs.readFileSync(path.join(s.ROOT, 'content', 'data', 'scene.json'), 'utf8');
+    const wanted = new URL(JSON.parse(scene).links.privacyPolicy).href;
+    // The machine has no network: the browser answers for the site.
+    await game.context.route(wanted, (route) => route.fulfill({ contentType: 'text/html', body: '<p>privacy</p>' }));
+    const popup = game.context.waitForEvent('page');
+    await tapButton(game.page, 'Privacy policy');
+    const opened = await popup;
+    await opened.waitForURL(wanted, { timeout: 10000 });
+    assert.equal(await opened.evaluate(() => window.opener), null, 'noopener');
+  } finally {
+    await game.context.close();
+  }
+});
+
+test('the level reached survives a reload', async () => {
+  // A whole level with the built-in player: at one device pixel per CSS pixel and a fixed 1/60 s of
+  // game time per frame, so that it plays as on a phone however slow the software renderer is.
+  const context = await browser.newContext({ ...s.PHONE, deviceScaleFactor: 1, serviceWorkers: 'block' });
+  const page = await context.newPage();
+  // Counts the vibrations the game asks for (the bites' haptic feedback).
+  await page.addInitScript(() => {
+    window.vibrations = [];
+    navigator.vibrate = (ms) => { window.vibrations.push(ms); return true; };
+  });
+  try {
+    await page.goto(server.url + '?autoplay=1&seed=3&step=0.0166667');
     await s.waitForFirstFrame(page);
     const first = await s.gameState(page);
     assert.equal(first.level, 0);
-    await s.waitForState(page, (st) => st.level === 1 && st.state === 'play', 'level 2', 180000);
+    await s.waitForState(page, (st) => st.level === 1 && st.state === 'play', 'level 2', 240000);
+    const vibrations = await page.evaluate(() => window.vibrations);
+    assert.ok(vibrations.length > 0 && vibrations.every((ms) => ms > 0), `bites vibrate (${vibrations})`);
     await page.waitForFunction(() => (window.Module.chowlineSaves || 0) > 0, null, { timeout: 20000 });
     await page.goto(server.url);
     await s.waitForFirstFrame(page);

@@ -78,7 +78,7 @@ function launch() {
     headless: true,
     args: ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
            '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-default-apps',
-           '--disable-features=Translate,MediaRouter', '--autoplay-policy=no-user-gesture-required'],
+           '--disable-features=Translate,MediaRouter'],
   });
 }
 

@@ -312,7 +312,9 @@ WebPlatform::~WebPlatform() {
 bool WebPlatform::BeginFrame() {
     Impl& m = *_impl;
     double now = emscripten_get_now();
-    if (m.lastBegin > 0)
+    if (m.options.fixedStep > 0.f)
+        m.delta = m.options.fixedStep;
+    else if (m.lastBegin > 0)
         m.delta = std::clamp(static_cast<float>((now - m.lastBegin) / 1000.0), 0.f, MaxFrameDelta);
     m.lastBegin = now;
 
@@ -395,6 +397,12 @@ glm::ivec2 WebPlatform::DrawableSize() const {
 }
 PixelRect WebPlatform::Viewport() const {
     return {0, 0, static_cast<float>(_impl->drawable.x), static_cast<float>(_impl->drawable.y)};
+}
+std::string WebPlatform::AudioState() const {
+    return _impl->audio ? _impl->audio->contextState() : "none";
+}
+bool WebPlatform::MusicPlaying() const {
+    return _impl->audio && _impl->audio->musicPlaying();
 }
 std::optional<double> WebPlatform::FirstFrameMs() const {
     return _impl->firstFrameMs;

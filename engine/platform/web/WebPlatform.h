@@ -24,6 +24,9 @@ struct WebPlatformOptions {
     // Where the page mounted the IndexedDB-backed data folder (web_data.js).
     std::filesystem::path dataDir = "/data";
     bool audio = true;
+    // When above 0, every frame lasts this many seconds of game time whatever the real clock says
+    // (tests and demos that must play the same on a slow machine).
+    float fixedStep = 0.f;
 };
 
 class WebPlatform : public Platform, public RenderSurface {
@@ -59,6 +62,10 @@ public:
     PixelRect Viewport() const override;
     float DrawableScale() const override { return 1.f; }
     bool IsGles() const override { return true; }
+
+    // "running", "suspended" (until the first touch, click or key) or "none"; and the music loop.
+    std::string AudioState() const;
+    bool MusicPlaying() const;
 
     // Milliseconds from the page's start to the first frame the game drew, once it has.
     std::optional<double> FirstFrameMs() const;
