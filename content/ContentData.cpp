@@ -257,6 +257,7 @@ SceneSpec ParseSceneFile(const std::string& text, const std::string& file) {
         s.loadingText = tr.String("loading", s.loadingText);
         s.startupHint = tr.String("startupHint", s.startupHint);
         s.tapFastText = tr.String("tapFast", s.tapFastText);
+        s.poisonHint = tr.String("poisonHint", s.poisonHint);
         s.linkFailedText = tr.String("linkFailed", s.linkFailedText);
     }
     if (const Json* t = r.Object("settings", false)) {

@@ -60,7 +60,8 @@ struct SceneSpec {
     Timings timings;
     std::string contactUsUrl, privacyPolicyUrl, termsOfUseUrl;
     std::string poisonCaption = "Poison", loadingText = "Loading...", startupHint = "Hold and drag",
-                tapFastText = "TAP FAST!", linkFailedText = "No browser or mail app could open this link";
+                tapFastText = "TAP FAST!", poisonHint = "Poison costs weight!",
+                linkFailedText = "No browser or mail app could open this link";
     bool musicOn = true, soundOn = true, vibrOn = true;
 };
 
