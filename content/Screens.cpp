@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "content/Juice.h"
 #include "content/art/UiKit.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/states/CompleteState.h"
@@ -14,6 +15,7 @@
 #include "game/states/PlayState.h"
 #include "game/states/StartupState.h"
 #include "game/ui/ButtonMarkers.h"
+#include "game/ui/LinkNotice.h"
 #include "game/ui/PoisonWidget.h"
 #include "game/ui/ProgressWidget.h"
 
@@ -106,16 +108,16 @@ void BuildPlay(GameObject& panel, const UiKit& kit, const ContentData& data) {
     pw._slider = kit.Bar(progress, "Slider", Centre, {430, 28});
     pw._pointValue = kit.Text(progress, "Kg", "0 kg", 34, Centre, {440, 40}, {0, -42});
 
-    GameObject& poison = kit.Box(panel, "Poison", Top, {440, 80}, {0, -270});
+    // The countdown in one line with its draining bar, over the weight's figure (good food adds
+    // nothing while it runs) and clear of the belt's tunnel, so the food coming out stays in sight.
+    GameObject& poison = kit.Box(panel, "Poison", Top, {440, 44}, {0, -217});
     auto& poisonWidget = poison.AddComponent<PoisonWidget>();
     poisonWidget._poisonText = data.scene.poisonCaption;
-    kit.Picture(poison, "Back", UiKit::Round("PoisonBack", {0, 0, 0, 0.35f}), Centre, {440, 30});
-    auto& bar = kit.Picture(poison, "Bar", UiKit::Flat("PoisonBar", palette::Poison), Centre, {430, 22});
+    kit.Picture(poison, "Back", UiKit::Round("PoisonBack", palette::Shade), Centre, {440, 44});
+    auto& bar = kit.Picture(poison, "Bar", UiKit::Flat("PoisonBar", palette::Poison), Centre, {430, 34});
     poisonWidget._progressBar = bar;
-    // The countdown on a dark plate, readable over the scenery.
-    kit.Picture(poison, "Plate", UiKit::Round("PoisonPlate", palette::Shade), Centre, {230, 48}, {0, -40});
-    poisonWidget._pointValue = kit.Text(poison, "Seconds", data.scene.poisonCaption + ": 0", 32, Centre,
-                                        {440, 40}, {0, -40}, {0.86f, 0.62f, 1.f, 1.f});
+    poisonWidget._pointValue = kit.Text(poison, "Seconds", data.scene.poisonCaption + ": 0", 30, Centre,
+                                        {440, 44}, {0, 0}, palette::Paper);
 
     // The start-up hint: visible only in the first level after launch.
     GameObject& hint = kit.Box(panel, "StartupPanel", Bottom, {480, 150}, {0, 100});
@@ -126,6 +128,7 @@ void BuildPlay(GameObject& panel, const UiKit& kit, const ContentData& data) {
     kit.Picture(hint, "Hand", UiKit::Icon("hand", palette::Paper), Centre, {120, 120}, {-160, 0});
     kit.Text(hint, "Text", data.scene.startupHint, 44, Centre, {320, 120}, {60, 0});
     play.SetStartupPanel(hint);
+    AddPlayJuice(panel, kit, data, progress, hint);
 }
 
 void BuildMultiplier(GameObject& panel, const UiKit& kit, const ContentData& data) {
@@ -156,8 +159,9 @@ void BuildMultiplier(GameObject& panel, const UiKit& kit, const ContentData& dat
 void BuildComplete(GameObject& panel, const UiKit& kit, const ContentData& data) {
     auto& state = panel.AddComponent<CompleteState>();
     state.SetDisplayTime(data.scene.timings.completeDisplayTime);
-    state.SetResultField(
-        kit.Text(panel, "Result", "YOU GAINED 0 KG", 60, Top, {520, 160}, {0, -180}, palette::Accent));
+    auto& result =
+        kit.Text(panel, "Result", "YOU GAINED 0 KG", 60, Top, {520, 160}, {0, -180}, palette::Accent);
+    state.SetResultField(result);
     const std::array<const char*, 3> names{"Snack", "Feast", "Banquet"};
     const std::array<glm::vec4, 3> colours{glm::vec4{0.8f, 0.5f, 0.3f, 1.f},
                                            glm::vec4{0.8f, 0.82f, 0.9f, 1.f},
@@ -173,6 +177,7 @@ void BuildComplete(GameObject& panel, const UiKit& kit, const ContentData& data)
         images[i] = image;
     }
     state.SetImages(images);
+    AddResultJuice(panel, kit, result, images);
 }
 
 void BuildPause(GameObject& panel, const UiKit& kit, const ContentData& data) {
@@ -187,6 +192,14 @@ void BuildPause(GameObject& panel, const UiKit& kit, const ContentData& data) {
     Link<TermsOfUseButton>(kit, panel, "Terms of use", "terms", data.scene.termsOfUseUrl, {0, -160});
     Marker<ContinueGameButton>(Action(kit, panel, "Continue", "play", "CONTINUE", palette::Good, {0, 300}));
     Marker<ExitGameButton>(Action(kit, panel, "Exit", "close", "END LEVEL", palette::Accent, {0, 170}));
+    // Below the buttons: the message when a link cannot be opened, hidden until then.
+    GameObject& notice = kit.Box(panel, "LinkNotice", Bottom, {500, 90}, {0, 62});
+    auto& group = notice.AddComponent<ui::CanvasGroup>();
+    kit.Picture(notice, "Plate", UiKit::Round("NoticePlate", palette::Ink), Centre, {500, 90});
+    auto& linkNotice = notice.AddComponent<LinkNotice>();
+    linkNotice._text = data.scene.linkFailedText;
+    linkNotice._group = group;
+    linkNotice._label = kit.Text(notice, "Text", data.scene.linkFailedText, 28, Centre, {470, 84});
 }
 
 void BuildGameScreen(GameObject& root, const UiKit& kit, const ContentData& data) {

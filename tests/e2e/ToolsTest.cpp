@@ -198,6 +198,15 @@ TEST(ToolsTest, ReplaysOfOtherContentOrVersionsOrDamagedFilesAreRefused) {
                   "\"version\":\"0.0.1\"");
     Write(dir.path() / "older.jsonl", older);
     Write(dir.path() / "cut.jsonl", recording + "{\"dt\":0.01");
+    // The header with one field changed.
+    auto withHeader = [&](const char* name, auto change) {
+        const auto eol = recording.find('\n');
+        auto header = nlohmann::json::parse(recording.substr(0, eol));
+        change(header);
+        Write(dir.path() / name, header.dump() + recording.substr(eol));
+    };
+    withHeader("dpi0.jsonl", [](nlohmann::json& h) { h["screen"]["dpi"] = 0; });
+    withHeader("toaster.jsonl", [](nlohmann::json& h) { h["device"] = "toaster\x1b[2J"; });
     fs::create_directories(dir.path() / "used");
     Write(dir.path() / "used" / "prefs.json", "{}");
 
@@ -209,7 +218,13 @@ TEST(ToolsTest, ReplaysOfOtherContentOrVersionsOrDamagedFilesAreRefused) {
         {{"--replay", (dir.path() / "older.jsonl").string()}, "was recorded by chowline 0.0.1"},
         {{"--replay", (dir.path() / "cut.jsonl").string()}, "cut.jsonl, line 33: not a JSON line"},
         {{"--replay", record.string(), "--data-dir", (dir.path() / "used").string()}, "is not empty"},
-        {{"--replay", (dir.path() / "missing.jsonl").string()}, "missing.jsonl: cannot be read"},
+        {{"--replay", (dir.path() / "missing.jsonl").string()},
+         "missing.jsonl cannot be opened (No such file or directory)"},
+        {{"--replay", (dir.path() / "dpi0.jsonl").string()},
+         "line 1: \"screen.dpi\" is not a positive density"},
+        // A name from the file is shown with its control bytes escaped.
+        {{"--replay", (dir.path() / "toaster.jsonl").string()},
+         "\"device\" names \"toaster\\x1b[2J\", which is not a device this build knows"},
     };
     for (const auto& c : cases) {
         auto r = Launch(c.args);
@@ -225,6 +240,7 @@ TEST(ToolsTest, BadScriptsAndClashingToolOptionsGetOneLineAndExitCodeTwo) {
     auto script = dir.path() / "s.txt";
     Write(script, "1 down 10 10\n0.5 up\n");
     Write(dir.path() / "off.txt", "1 tap 600 10\n");
+    Write(dir.path() / "bytes.txt", std::string("1 t\x1b]0;x\x07p\0 10 10\n", 18));
     struct Case {
         std::vector<std::string> args;
         const char* says;
@@ -233,7 +249,12 @@ TEST(ToolsTest, BadScriptsAndClashingToolOptionsGetOneLineAndExitCodeTwo) {
          "s.txt, line 2: the time 0.5 is earlier than the line before"},
         {{"--headless", "--script", (dir.path() / "off.txt").string()},
          "line 1: the position 600 10 is off the"},
-        {{"--headless", "--script", (dir.path() / "none.txt").string()}, "none.txt: cannot be read"},
+        {{"--headless", "--script", (dir.path() / "none.txt").string()},
+         "none.txt cannot be opened (No such file or directory)"},
+        {{"--headless", "--script", dir.path().string()}, " is a folder, not a regular file"},
+        // Control and NUL bytes of the file are shown escaped, never sent to the terminal.
+        {{"--headless", "--script", (dir.path() / "bytes.txt").string()},
+         "line 1: unknown action \"t\\x1b]0;x\\x07p\\0\""},
         {{"--headless", "--script", script.string(), "--autoplay"}, "--autoplay"},
         {{"--replay", "r.jsonl", "--seed", "3"}, "--seed"},
         {{"--headless", "--runs", "3"}, "--balance"},
@@ -284,6 +305,57 @@ TEST(ToolsTest, TheBalanceReportWritesOneRowPerRunOfEveryLevel) {
     if (r.err.find("matplotlib is missing") == std::string::npos) {
         EXPECT_EQ(Read(out / "balance.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
     }
+}
+
+TEST(ToolsTest, APracticallyEndlessLevelPlaysWithOneWarningAndTheBalanceReportSaysWhyItDidNotFinish) {
+    TempDir dir;
+    auto content = dir.path() / "content";
+    fs::create_directories(content);
+    for (const auto& f : fs::directory_iterator(fs::path(CHOWLINE_SOURCE_DIR) / "content" / "data"))
+        fs::copy_file(f.path(), content / f.path().filename());
+    Write(content / "levels.json",
+          R"([{"_targetWeight": 40, "_progressStages": 4}, {"_movementSpeed": 1e30}])");
+
+    // Not finite: refused, naming the file, the level and the field.
+    {
+        TempDir bad;
+        for (const auto& f : fs::directory_iterator(content))
+            fs::copy_file(f.path(), bad.path() / f.path().filename());
+        Write(bad.path() / "levels.json", R"([{}, {"_movementSpeed": 1e39}])");
+        auto r = Launch({"--headless", "--frames", "1", "--content", bad.path().string()});
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_NE(
+            r.err.find("levels.json: level 1: field \"_movementSpeed\" = 1e+39: must be a finite number"),
+            std::string::npos)
+            << r.err;
+    }
+
+    auto play = Launch({"--headless", "--frames", "5", "--content", content.string(), "--data-dir",
+                        (dir.path() / "d").string()});
+    ASSERT_EQ(play.exitCode, 0) << play.err;
+    std::istringstream err(play.err);
+    int warnings = 0;
+    for (std::string line; std::getline(err, line);)
+        if (line.find("[warning]") != std::string::npos) {
+            ++warnings;
+            EXPECT_NE(
+                line.find("levels.json: level 1: field \"_movementSpeed\" = 1e+30: at this speed every item "
+                          "flies over the head's mouth; the level loads, but it is practically endless"),
+                std::string::npos)
+                << line;
+        }
+    EXPECT_EQ(warnings, 1) << play.err;
+
+    auto report = Launch({"--balance", "--runs", "1", "--out", (dir.path() / "report").string(), "--content",
+                          content.string()});
+    ASSERT_EQ(report.exitCode, 0) << report.err;
+    EXPECT_NE(
+        report.out.find("level 2: 1 of 1 runs not finished within the run limit of 900 s (practically "
+                        "endless: _movementSpeed = 1e+30: at this speed every item flies over the head's "
+                        "mouth)"),
+        std::string::npos)
+        << report.out;
+    EXPECT_NE(Read(dir.path() / "report" / "balance.csv").find("\n2,1,,,,,,0\n"), std::string::npos);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
-#include "engine/platform/sdl/PngFile.h"
+#include "engine/platform/PngFile.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

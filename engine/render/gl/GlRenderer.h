@@ -17,7 +17,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/platform/sdl/PngFile.h"
+#include "engine/platform/PngFile.h"
 
 namespace engine {
 
