@@ -44,9 +44,16 @@ uniform int uKind;
 uniform vec4 uColor;
 uniform vec4 uAB;
 uniform vec2 uC;
-uniform vec4 uParams;  // radius, stroke, clip x, pixel size
+uniform vec4 uParams;  // radius, stroke, clip x, pixel size; a text's outline width in its texels
+uniform vec4 uOutline;  // a text's outline colour
 uniform sampler2D uTexture;
 out vec4 fragColor;
+
+// The text's coverage at uv; nothing outside the texture (the outline reaches past its edges).
+float coverageAt(vec2 uv) {
+    if (any(lessThan(uv, vec2(0.0))) || any(greaterThan(uv, vec2(1.0)))) return 0.0;
+    return texture(uTexture, uv).a;
+}
 
 float sdBox(vec2 p, vec2 b, float r) {
     r = min(r, min(b.x, b.y));
@@ -81,8 +88,28 @@ void main() {
     vec2 a = uAB.xy, b = uAB.zw;
     vec2 p = vLocal;
     if (uKind == 5) {
-        vec4 t = texture(uTexture, vUv);
-        fragColor = t * vec4(uColor.rgb * uColor.a, uColor.a);
+        // The texture fills the box a +- b; the quad may be larger by the outline's width.
+        vec2 uv = (p - (a - b)) / (2.0 * b);
+        uv.y = 1.0 - uv.y;
+        vec4 t = coverageAt(uv) > 0.0 ? texture(uTexture, uv) : vec4(0.0);
+        vec4 text = t * vec4(uColor.rgb * uColor.a, uColor.a);
+        float w = uParams.x;
+        if (w <= 0.0) {
+            fragColor = text;
+            return;
+        }
+        // The outline: the glyphs' coverage spread by w texels (the largest coverage on two rings).
+        vec2 texel = 1.0 / vec2(textureSize(uTexture, 0));
+        float band = t.a;
+        for (int i = 0; i < 8; ++i) {
+            float angle = float(i) * 0.7853982;
+            vec2 d = vec2(cos(angle), sin(angle)) * texel * w;
+            band = max(band, coverageAt(uv + d));
+            band = max(band, coverageAt(uv + 0.5 * d));
+        }
+        vec4 under = vec4(uOutline.rgb, 1.0) * (uOutline.a * uColor.a * band);
+        fragColor = text + under * (1.0 - text.a);
+        if (fragColor.a <= 0.0) discard;
         return;
     }
     float d;
@@ -156,6 +183,7 @@ UiPass::UiPass(bool gles, TextCache& text)
       _uAB(_program.Uniform("uAB")),
       _uC(_program.Uniform("uC")),
       _uParams(_program.Uniform("uParams")),
+      _uOutline(_program.Uniform("uOutline")),
       _uTexture(_program.Uniform("uTexture")),
       _vao(VertexArray::Make()),
       _corners(Buffer::Make()) {
@@ -294,31 +322,58 @@ void UiPass::DrawLabel(const ui::Label& label, const ui::RectTransform& rect, co
     if (a <= 0.f) return;
     // Rendered at the layout's size (a popup growing in does not re-render its text every frame) and
     // scaled when drawn.
+    const float outline = label.outlineColor.a > 0.f ? std::max(label.outlineWidth, 0.f) : 0.f;
+    const bool shrink = label.overflow == ui::TextOverflow::Shrink;
     int pixelSize = static_cast<int>(std::lround(label.fontSize * _scale));
-    int wrap = static_cast<int>(std::floor(r.width / scale.x * _scale));
+    int wrap = shrink ? 0 : static_cast<int>(std::floor(r.width / scale.x * _scale));
     const TextCache::Image* text = _text.Get(label, pixelSize, std::max(wrap, 0));
     if (!text) return;
+    if (shrink) text = Fitted(label, pixelSize, text, glm::vec2(r.width, r.height) / scale, outline);
+    if (!text) return;
     glm::vec2 size = glm::vec2(text->size) / _scale * scale;
-    if (r.width > 0.f && size.x > r.width)
+    if (!shrink && r.width > 0.f && size.x > r.width)
         size *= r.width / size.x;  // a word longer than the rect: shrink it
     int h = Horizontal(label.alignment), v = Vertical(label.alignment);
-    glm::vec2 at(h == 0   ? r.x
+    glm::vec2 pad = glm::vec2(outline) * scale;  // the outline stays inside the rect
+    glm::vec2 at(h == 0   ? r.x + pad.x
                  : h == 1 ? r.x + 0.5f * (r.width - size.x)
-                          : r.x + r.width - size.x,
-                 v == 0   ? r.y
+                          : r.x + r.width - size.x - pad.x,
+                 v == 0   ? r.y + pad.y
                  : v == 1 ? r.y + 0.5f * (r.height - size.y)
-                          : r.y + r.height - size.y);
+                          : r.y + r.height - size.y - pad.y);
     if (xform == glm::mat3(1.f) && size == glm::vec2(text->size) / _scale)
         at = glm::round(at * _scale) / _scale;  // whole drawable pixels: crisp glyphs
     UiShape quad{ShapeKind::Texture, at + 0.5f * size, 0.5f * size};
-    DrawShape(quad, glm::vec4(1.f, 1.f, 1.f, a), at.x + size.x + 1.f, xform, text->texture);
+    quad.radius = outline * scale.x;  // how far the quad reaches past the texture
+    glUniform4fv(_uOutline, 1, glm::value_ptr(label.outlineColor));
+    DrawShape(quad, glm::vec4(1.f, 1.f, 1.f, a), at.x + size.x + quad.radius + 1.f, xform, text->texture,
+              outline * _scale);
     ++_counts.labels;
 }
 
+const TextCache::Image* UiPass::Fitted(const ui::Label& label, int pixelSize, const TextCache::Image* text,
+                                       glm::vec2 room, float outline) {
+    // In drawable pixels of the layout: the outline takes its width on both sides.
+    room = glm::vec2(room.x - 2.f * outline, room.y) * _scale;
+    if (room.x <= 0.f || room.y <= 0.f) return nullptr;
+    // Glyphs do not scale exactly with the size, so step down from the estimate until it fits.
+    for (int tries = 0; tries < 6 && text; ++tries) {
+        glm::vec2 size(text->size);
+        float fit = std::min(room.x / size.x, room.y / size.y);
+        if (fit >= 1.f || pixelSize <= 1) return text;
+        int smaller =
+            std::min(pixelSize - 1, static_cast<int>(std::floor(static_cast<float>(pixelSize) * fit)));
+        pixelSize = std::max(smaller, 1);
+        text = _text.Get(label, pixelSize, 0);
+    }
+    return text;
+}
+
 void UiPass::DrawShape(const UiShape& s, const glm::vec4& color, float clipMaxX, const glm::mat3& xform,
-                       GLuint texture) {
+                       GLuint texture, float textOutline) {
     PixelRect bounds = ShapeBounds(s);
-    float margin = s.kind == ShapeKind::Texture ? 0.f : 1.5f / _scale;  // room for the smoothed edge
+    // Room for the smoothed edge; a text's quad reaches past its texture by its outline.
+    float margin = s.kind == ShapeKind::Texture ? s.radius : 1.5f / _scale;
     float right = std::min(bounds.x + bounds.width + margin, clipMaxX + margin);
     float left = bounds.x - margin;
     if (right <= left) return;
@@ -328,7 +383,8 @@ void UiPass::DrawShape(const UiShape& s, const glm::vec4& color, float clipMaxX,
     glUniform4fv(_uColor, 1, glm::value_ptr(color));
     glUniform4f(_uAB, s.a.x, s.a.y, s.b.x, s.b.y);
     glUniform2f(_uC, s.c.x, s.c.y);
-    glUniform4f(_uParams, s.radius, s.stroke, clipMaxX, 1.f / _scale);
+    float first = s.kind == ShapeKind::Texture ? textOutline : s.radius;
+    glUniform4f(_uParams, first, s.stroke, clipMaxX, 1.f / _scale);
     if (s.kind == ShapeKind::Texture) glBindTexture(GL_TEXTURE_2D, texture);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     ++_counts.shapes;

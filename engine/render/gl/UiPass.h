@@ -12,6 +12,7 @@
 
 #include "engine/render/gl/GlHandles.h"
 #include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/TextCache.h"
 #include "engine/render/gl/UiShapes.h"
 
 namespace engine {
@@ -27,8 +28,6 @@ class Slider;
 }  // namespace engine
 
 namespace engine::gl {
-
-class TextCache;
 
 struct UiStyle {
     glm::vec4 sliderTrack{0.08f, 0.08f, 0.12f, 0.55f};  // drawn when the slider's object has no image
@@ -55,13 +54,18 @@ private:
                     float alpha);
     void DrawLabel(const ui::Label& label, const ui::RectTransform& rect, const glm::mat3& xform,
                    float alpha);
+    // `textOutline`: for a text, its outline's width in texels of `texture`.
     void DrawShape(const UiShape& shape, const glm::vec4& color, float clipMaxX, const glm::mat3& xform,
-                   GLuint texture = 0);
+                   GLuint texture = 0, float textOutline = 0.f);
+    // The label's text at the largest size up to `pixelSize` that fits `room` (layout pixels, with
+    // `outline` on each side), lines broken only where the text breaks them.
+    const TextCache::Image* Fitted(const ui::Label& label, int pixelSize, const TextCache::Image* text,
+                                   glm::vec2 room, float outline);
     const ui::Button* ButtonFor(const ui::Image& image) const;
 
     TextCache& _text;
     Program _program;
-    GLint _uQuad, _uXform, _uScreen, _uKind, _uColor, _uAB, _uC, _uParams, _uTexture;
+    GLint _uQuad, _uXform, _uScreen, _uKind, _uColor, _uAB, _uC, _uParams, _uOutline, _uTexture;
     VertexArray _vao;
     Buffer _corners;
     const UiStyle* _style = nullptr;
