@@ -21,6 +21,7 @@ GameInWindow::GameInWindow(Options options) : _dir(std::make_unique<TempDir>()) 
     po.vsync = false;
     po.audio = false;
     po.fixedStep = options.step;
+    _step = options.step;
     _platform = std::make_unique<engine::SdlPlatform>(po);
     chowline::play::RunOptions run;
     run.seed = options.seed;
@@ -29,6 +30,8 @@ GameInWindow::GameInWindow(Options options) : _dir(std::make_unique<TempDir>()) 
         _renderer = std::make_unique<engine::GlRenderer>(*_platform);
         engine::Engine& e = engine::Engine::Get();
         e.SetRenderHook([this, &e] {
+            // Drawing and reading back is most of a frame's cost: only frames a test looks at.
+            if (!_drawAll && !(_drawWhen && _drawWhen())) return;
             _renderer->Render(e.scene());
             _frame = _renderer->ReadPixels();
         });
@@ -45,23 +48,26 @@ GameInWindow::~GameInWindow() {
 }
 
 const engine::RgbaImage& GameInWindow::Step() {
+    _drawAll = true;
     _run->Step();
+    _drawAll = false;
     return _frame;
 }
 
 bool GameInWindow::StepUntil(const std::function<bool()>& done, float maxSeconds) {
     const float end = time() + maxSeconds;
-    while (time() < end) {
-        if (!_run->Step()) return false;
-        if (done()) return true;
-    }
-    return false;
+    _drawWhen = done;
+    bool reached = false;
+    while (!reached && time() < end && _run->Step()) reached = done();
+    _drawWhen = nullptr;
+    return reached;
 }
 
 void GameInWindow::StepFor(float seconds) {
-    const float end = time() + seconds - 1e-4f;
-    while (time() < end)
+    const float end = time() + seconds - 0.5f * _step;
+    while (time() + _step < end)
         if (!_run->Step()) return;
+    Step();
 }
 
 chowline::content::GameContent& GameInWindow::content() {

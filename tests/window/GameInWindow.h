@@ -42,10 +42,12 @@ public:
 
     // Plays one frame and hands back what it drew (read back before it was presented).
     const engine::RgbaImage& Step();
-    // Plays frames until `done` holds after one (true), or `maxSeconds` of game time pass (false).
+    // Plays frames until `done` holds after one (true; frame() is that frame), or `maxSeconds` of
+    // game time pass (false). Only the frame in which `done` holds is drawn.
     bool StepUntil(const std::function<bool()>& done, float maxSeconds);
-    // Plays `seconds` of game time.
+    // Plays `seconds` of game time; only the last frame is drawn.
     void StepFor(float seconds);
+    // The last frame drawn.
     const engine::RgbaImage& frame() const { return _frame; }
 
     chowline::content::GameContent& content();
@@ -65,6 +67,9 @@ private:
     std::unique_ptr<engine::GlRenderer> _renderer;
     std::unique_ptr<chowline::play::GameRun> _run;
     engine::RgbaImage _frame;
+    float _step = 0.f;
+    bool _drawAll = false;
+    std::function<bool()> _drawWhen;
 };
 
 }  // namespace window_test
