@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build play test test-asan fuzz bench balance clean
+.PHONY: deps configure build play test test-asan test-web web serve-web fuzz bench balance clean
 
 deps:
 	@scripts/install-deps.sh
@@ -58,5 +58,19 @@ RUNS ?= 10
 balance: build
 	$(BUILD)/app/chowline --balance --runs $(RUNS) --out out/balance
 
+# The browser build into build-web/ (emscripten; docs: README "Play in a browser"). The machine's node
+# does not search Debian's node modules, which emscripten's JavaScript optimiser needs.
+EMENV := NODE_PATH=/usr/share/nodejs
+web: deps
+	@$(EMENV) emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@$(EMENV) cmake --build build-web -j $(JOBS)
+
+# Serves build-web/ on WEB_HOST:WEB_PORT (loopback by default) and prints the address.
+WEB_HOST ?= 127.0.0.1
+WEB_PORT ?= 8080
+serve-web: web
+	@echo "Chowline: open http://$(WEB_HOST):$(WEB_PORT)/ (Ctrl+C stops the server)"
+	@python3 -m http.server $(WEB_PORT) --bind $(WEB_HOST) --directory build-web
+
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz build-web

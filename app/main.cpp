@@ -3,8 +3,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -12,19 +12,17 @@
 #include "FrameTimes.h"
 #include "Options.h"
 #include "content/ContentData.h"
-#include "play/GameRunner.h"
-#include "play/tools/Balance.h"
-#include "play/tools/ToolRuns.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Devices.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/tween/TweenManager.h"
+#include "play/GameRunner.h"
+#include "play/tools/Balance.h"
+#include "play/tools/ToolRuns.h"
 #if CHOWLINE_HAS_WINDOW
-#include "engine/core/Engine.h"
-#include "engine/platform/sdl/SdlPlatform.h"
-#include "engine/render/gl/GlRenderer.h"
+#include "engine/platform/WindowModule.h"
 #endif
 
 namespace {
@@ -121,26 +119,25 @@ int RunHeadless(const chowline::app::Options& o) {
 #if CHOWLINE_HAS_WINDOW
 int RunWindow(const chowline::app::Options& o) {
     auto tools = ToolsFor(o);
-    engine::SdlPlatformOptions po;
-    po.device = *engine::FindDevice(o.device);
+    engine::WindowOptions wo;
+    wo.device = *engine::FindDevice(o.device);
     if (!o.dataDir.empty()) {
         CheckDataDir(o.dataDir);
-        po.dataDir = o.dataDir;
+        wo.dataDir = o.dataDir;
     }
-    po.fps = o.fps;
-    po.fixedStep = o.step;
-    engine::SdlPlatform platform(po);
-    std::unique_ptr<engine::GlRenderer> renderer;
+    wo.fps = o.fps;
+    wo.fixedStep = o.step;
+    auto window = engine::OpenWindow(wo);
     bool shotDone = o.screenshot.empty();
     auto run = BaseRun(o);
     run.onBuilt = [&](chowline::content::GameContent&) {
-        renderer = std::make_unique<engine::GlRenderer>(platform);
+        window->StartRenderer();
         engine::Engine& e = engine::Engine::Get();
         e.SetRenderHook([&] {
-            renderer->Render(e.scene());
+            window->Render(e.scene());
             if (!shotDone && e.clock().time() >= o.screenshotAt) {
                 shotDone = true;
-                if (renderer->Screenshot(o.screenshot))
+                if (window->Screenshot(o.screenshot))
                     engine::Log::Info("Screenshot at {:.2f} s written to {}", e.clock().time(), o.screenshot);
                 else
                     engine::Log::Error("Screenshot could not be written to {}", o.screenshot);
@@ -150,8 +147,8 @@ int RunWindow(const chowline::app::Options& o) {
     // A screenshot run without other limits ends once the picture is taken.
     if (!o.screenshot.empty() && o.levels < 0 && o.frames < 0) run.shouldStop = [&] { return shotDone; };
     chowline::app::FrameTimes frameTimes(o.frameTimes, run);
-    auto result = chowline::tools::PlayWithTools(platform, run, tools);
-    renderer.reset();
+    auto result = chowline::tools::PlayWithTools(window->platform(), run, tools);
+    window->StopRenderer();
     LogPlayed(result);
     return 0;
 }

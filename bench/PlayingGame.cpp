@@ -7,7 +7,6 @@
 #include <string>
 
 #include "content/ContentData.h"
-#include "play/LevelReport.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "game/states/GameState.h"
@@ -15,6 +14,8 @@
 #include "game/world/FoodItem.h"
 #include "game/world/Game.h"
 #include "game/world/ItemSpawn.h"
+#include "play/DesktopControls.h"
+#include "play/LevelReport.h"
 
 namespace bench {
 
@@ -41,6 +42,10 @@ PlayingGame::PlayingGame(bool autoplay, int level) : _platform(_dir.path()), _au
         .Setup(*_content, [](const chowline::play::LevelStats&) {});
     _player = std::make_unique<chowline::play::AutoPlayer>(*_engine, *_content);
     if (_autoplay) _player->Install();
+    _engine->scene()
+        .CreateObject("DesktopControls")
+        .AddComponent<chowline::play::DesktopControls>()
+        .Setup(*_content);
     // Through loading and the menu into play; the drag handlers are live once the slide is over.
     chowline::GameState& screen = _content->gameScreen();
     bool playing = _engine->RunUntil(

@@ -1,7 +1,7 @@
 #pragma once
-// The real game as play::RunGame builds it (the composed scene from the shipped content and the
-// level report) over a headless platform in a temporary data folder, brought into play: the play
-// panel is current and the finger is down, dragging the head to and fro, or the built-in player
+// The real game as play::GameRun builds it (the composed scene from the shipped content, the level
+// report and the desktop controls) over a headless platform in a temporary data folder, brought into play:
+// the play panel is current and the finger is down, dragging the head to and fro, or the built-in player
 // steers.
 // HoldItems keeps the spawner at a fixed count of live food items, laid out along the belt short of
 // the mouth, so every benchmarked frame sees the same field.
@@ -11,11 +11,11 @@
 #include <memory>
 #include <vector>
 
-#include "play/AutoPlayer.h"
 #include "content/GameContent.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "play/AutoPlayer.h"
 
 namespace chowline {
 class FoodItem;

@@ -17,14 +17,13 @@ namespace chowline::play {
 
 namespace {
 template <class T>
-bool IsCurrent(GameContent& content) {
-    GameState& screen = content.gameScreen();
+bool IsCurrent(GameState& screen) {
     return screen.gameObject().activeInHierarchy() && dynamic_cast<T*>(screen.States().Current()) != nullptr;
 }
 
 template <class T>
-void Press(GameContent& content) {
-    if (auto* button = content.gameScreen().gameObject().GetComponentInChildren<T>(true)) button->Hit();
+void Press(GameState& screen) {
+    if (auto* button = screen.gameObject().GetComponentInChildren<T>(true)) button->Hit();
 }
 }  // namespace
 
@@ -33,14 +32,22 @@ DesktopControls::~DesktopControls() {
     if (_content) _content->settings().OnMusicToggled.Unsubscribe(_musicToken);
 }
 
+GameState& DesktopControls::Screen() {
+    // Found once: looking it up walks the whole scene.
+    if (!_screen) _screen = engine::Ref<GameState>(_content->gameScreen());
+    return *_screen;
+}
+
 void DesktopControls::Setup(GameContent& content) {
     _content = &content;
     engine::Platform& platform = engine::Engine::Get().platform();
     GameSettings& settings = content.settings();
     // Clicks sound only while sound is on; the music follows its switch.
-    _clickSound = Events::AddListener<AudioEvent>([&platform, &settings](engine::Object*, const AudioEvent& e) {
-        if (e.State == AudioState::ButtonClick && settings.IsSoundOn()) platform.PlaySound(engine::SoundId::ButtonClick);
-    });
+    _clickSound =
+        Events::AddListener<AudioEvent>([&platform, &settings](engine::Object*, const AudioEvent& e) {
+            if (e.State == AudioState::ButtonClick && settings.IsSoundOn())
+                platform.PlaySound(engine::SoundId::ButtonClick);
+        });
     _musicToken = settings.OnMusicToggled.Subscribe([&platform](bool on) { platform.SetMusic(on); });
     platform.SetMusic(settings.IsMusicOn());
     content.head().CompleteProgress.Subscribe([&platform, &settings](int) {
@@ -50,21 +57,22 @@ void DesktopControls::Setup(GameContent& content) {
     auto self = engine::Ref<DesktopControls>(this);
     platform.AddInputFilter([self](engine::PointerState& pointer, std::vector<engine::Key>& keys) {
         if (!self || std::find(keys.begin(), keys.end(), engine::Key::Space) == keys.end()) return;
-        if (IsCurrent<MultiplierState>(*self->_content)) pointer.down = pointer.up = true;
+        if (IsCurrent<MultiplierState>(self->Screen())) pointer.down = pointer.up = true;
     });
 }
 
 void DesktopControls::Update() {
     if (!_content) return;
     engine::Platform& platform = engine::Engine::Get().platform();
-    bool playing = IsCurrent<PlayState>(*_content);
+    GameState& screen = Screen();
+    bool playing = IsCurrent<PlayState>(screen);
     if (platform.KeyDown(engine::Key::Escape)) {
-        if (IsCurrent<PauseState>(*_content))
-            Press<ContinueGameButton>(*_content);
+        if (IsCurrent<PauseState>(screen))
+            Press<ContinueGameButton>(screen);
         else if (playing)
-            Press<PauseMenuButton>(*_content);
+            Press<PauseMenuButton>(screen);
     } else if (platform.WentToBackground() && playing) {
-        Press<PauseMenuButton>(*_content);
+        Press<PauseMenuButton>(screen);
     }
 }
 

@@ -4,9 +4,13 @@
 // background; button clicks make their sound and the music follows the music switch.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "game/app/AudioEvent.h"
 #include "game/app/EventAction.h"
 
+namespace chowline {
+class GameState;
+}
 namespace chowline::content {
 class GameContent;
 }
@@ -23,7 +27,10 @@ public:
     void Update() override;
 
 private:
+    GameState& Screen();
+
     GameContent* _content = nullptr;
+    engine::Ref<GameState> _screen;
     EventAction<AudioEvent> _clickSound;
     engine::EventToken _musicToken = 0;
 };

@@ -6,9 +6,10 @@ PACKAGES=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libglm-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libepoxy-dev
+  libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libepoxy-dev
   libcurl4-openssl-dev libcpp-httplib-dev
-  fontconfig libfontconfig-dev fonts-dejavu-core
+  fontconfig libfontconfig-dev fonts-dejavu-core libstb-dev
+  emscripten chromium
   xvfb xauth xdotool
   python3-matplotlib
 )

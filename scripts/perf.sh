@@ -1,65 +1,56 @@
 #!/usr/bin/env bash
-# Whole-process figures of chowline beside an empty project of a general-purpose engine that Debian
-# packages (Godot 3: godot3-server without a window, godot3-runner with one), measured by this one
-# script in one run, the two programs taking turns, so that the ratios hold on a busy machine.
+# Every performance figure of the game beside its target, measured by this one script in one run.
+# Whole-process figures put chowline beside an empty project of a general-purpose engine that Debian
+# packages (Godot 3: godot3-server without a window, godot3-runner with one) and beside a bare SDL2 +
+# GL program (bench/floor/WindowFloor.cpp); the programs take turns, run after run, so that the
+# ratios hold on a busy machine. The ratios are the figures to trust, not the absolute times.
 #
-#   scripts/perf.sh                       # 7 runs of each start-up, a minute of play
-#   RUNS=3 PLAY_SECONDS=10 scripts/perf.sh  # quicker
-#   CHOWLINE_BIN=build/app/chowline scripts/perf.sh   # measure that executable (no build)
+#   scripts/perf.sh                          # 11 runs of each start-up, a minute of play
+#   RUNS=5 PLAY_SECONDS=20 scripts/perf.sh   # quicker
 #
-# Figures (medians over RUNS runs):
-#   headless start to exit   chowline --headless --frames 1   vs  godot3-server on the empty project
-#   window start to frame    chowline --frames 1 (window)     vs  godot3-runner on the empty project,
-#                            from launch to the log line saying the first frame was presented
-#   peak memory              maximum resident set size of each of those runs (/usr/bin/time)
-#   executable size          chowline stripped                vs  the engine's runner binary
-#   frame time during play   chowline --autoplay in its 540 x 1170 window: the frame interval at
-#                            60 fps (average, 99th percentile) over PLAY_SECONDS, and the frame cost
-#                            with the limiter lifted (--fps 1000) over a quarter of that
-# The window figures need Xvfb and a build with the window backend; without one they are skipped.
+# Figures (medians over RUNS runs; each run's three or four programs run one after the other):
+#   headless start to exit      chowline --headless --frames 1        vs godot3-server, empty project
+#   headless peak memory        the maximum resident set of those runs (/usr/bin/time)
+#   ten headless levels         chowline --headless --autoplay --levels 10 --seed 1, a fresh data folder
+#   window start to first frame chowline --frames 1 in a 540 x 1170 window under Xvfb (software GL)
+#                               vs godot3-runner on the empty project vs the bare SDL2 + GL program,
+#                               from launch to the line each writes, unbuffered, once its first frame
+#                               is presented
+#   window peak memory          the maximum resident set of those window runs
+#   files loaded                the executable plus every shared library the dynamic loader set up
+#                               (LD_DEBUG=libs), counted and added up, for each program
+#   play frame                  the uncapped window frame (--fps 1000) with the built-in player: median
+#                               and 99th percentile; the frame interval at 60 fps
+#   draw calls a frame          glDraw* calls between two buffer swaps (apitrace) in play
+#   200-item play frame         the benchmark BM_PlayFrame/200 (the real composition), CPU time and heap
+#                               allocations a frame
 # Installs what is missing (as root; otherwise it prints the apt-get line).
 set -euo pipefail
 
-RUNS=${RUNS:-7}
+RUNS=${RUNS:-11}
 PLAY_SECONDS=${PLAY_SECONDS:-60}
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${BUILD:-$ROOT/build-perf}
-JOBS=${JOBS:-$(nproc)}
+JOBS=${JOBS:-6}
 SCREEN="-screen 0 600x1200x24"
 
-# --- tools -------------------------------------------------------------------------------------
-need=()
-[ -x /usr/bin/time ] || need+=(time)
-command -v xvfb-run >/dev/null || need+=(xvfb xauth)
-command -v godot3-server >/dev/null || need+=(godot3-server)
-command -v godot3-runner >/dev/null || need+=(godot3-runner)
-if [ ${#need[@]} -gt 0 ]; then
-  if [ "$(id -u)" -eq 0 ]; then
-    echo "Installing: ${need[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq || true
-    apt-get install -y -qq "${need[@]}" >/dev/null
-  else
-    echo "perf.sh needs: sudo apt-get install -y ${need[*]}" >&2
-    exit 1
-  fi
-fi
+"$ROOT/scripts/install-deps.sh" --extra time godot3-server godot3-runner apitrace
 
-# --- the executable ----------------------------------------------------------------------------
-if [ -n "${CHOWLINE_BIN:-}" ]; then
-  BIN=$(realpath "$CHOWLINE_BIN")
-else
-  "$ROOT/scripts/install-deps.sh"
-  cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DCHOWLINE_TESTS=OFF -DCHOWLINE_BENCH=OFF >/dev/null
-  cmake --build "$BUILD" --target chowline -j "$JOBS" >/dev/null
-  BIN=$BUILD/app/chowline
-fi
+# --- the programs ------------------------------------------------------------------------------
+# Release, as shipped; the benchmarks and the floor program from the same build.
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DCHOWLINE_TESTS=OFF -DCHOWLINE_BENCH=ON >/dev/null
+cmake --build "$BUILD" --target chowline chowline_bench window_floor -j "$JOBS" >/dev/null
+BIN=$BUILD/app/chowline
+FLOOR=$BUILD/bench/window_floor
+BENCH=$BUILD/bench/chowline_bench
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/chowline-perf-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 mkdir -p "$WORK/home" "$WORK/data-headless" "$WORK/data-window" "$WORK/data-play"
 
 # --- the engine's empty project: one main scene whose script quits on the first frame ------------
+# It logs with printerr: stderr is unbuffered, so the line appears when the frame is presented (print
+# goes to stdout, which is held in a buffer while it is a pipe and only appears at exit).
 PROJECT=$WORK/empty-project
 mkdir -p "$PROJECT"
 cat >"$PROJECT/project.godot" <<'EOF'
@@ -84,13 +75,13 @@ extends Node
 # server build, which draws nothing.
 func _ready():
 	if OS.get_name() == "Server":
-		print("first frame (no window)")
+		printerr("first frame (no window)")
 		get_tree().quit()
 	else:
 		VisualServer.connect("frame_post_draw", self, "_on_frame_presented")
 
 func _on_frame_presented():
-	print("first frame presented")
+	printerr("first frame presented")
 	get_tree().quit()
 EOF
 
@@ -113,97 +104,160 @@ measure() {
     'BEGIN { printf "%.6f %s %d\n", e - s, (p == "-" ? "-" : sprintf("%.6f", p - s)), kb }' >>"$WORK/$name.txt"
 }
 
-# column FILE N: the median of column N (1-based) of FILE, ignoring "-".
+# loaded NAME EXE COMMAND...: "count bytes" of the executable EXE plus every shared library the
+# dynamic loader set up while the command ran (dlopen'ed ones included), into $WORK/NAME.files.
+loaded() {
+  local name=$1 exe=$2
+  shift 2
+  LD_DEBUG=libs LD_DEBUG_OUTPUT=$WORK/ld.$name timeout 120 "$@" >/dev/null 2>&1 || true
+  { echo "$exe"; grep -ho 'calling init: [^ ]*' "$WORK"/ld."$name".* | cut -d' ' -f3; } | sort -u >"$WORK/$name.libs"
+  rm -f "$WORK"/ld."$name".*
+  local total=0 count=0 f
+  while IFS= read -r f; do
+    [ -f "$f" ] || continue
+    total=$((total + $(stat -L -c %s "$f")))
+    count=$((count + 1))
+  done <"$WORK/$name.libs"
+  echo "$count $total" >"$WORK/$name.files"
+}
+
+# median FILE N: the median of column N (1-based) of FILE, ignoring "-".
 median() {
   awk -v c="$2" '$c != "-" { print $c }' "$1" | sort -g | awk '{ v[NR] = $1 } END {
     if (NR == 0) { print "-"; exit }
     print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-# frame_stats FILE SKIP: "average p99 count" of the milliseconds in FILE after the first SKIP lines.
+# frame_stats FILE SKIP: "median p99 average count" of the milliseconds in FILE after the first SKIP
+# lines.
 frame_stats() {
   tail -n +"$(($2 + 1))" "$1" | sort -g | awk '{ v[NR] = $1; s += $1 } END {
-    if (NR == 0) { print "- - 0"; exit }
+    if (NR == 0) { print "- - - 0"; exit }
     i = int(NR * 0.99); if (i < 1) i = 1
-    printf "%.3f %.3f %d\n", s / NR, v[i], NR }'
+    m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    printf "%.3f %.3f %.3f %d\n", m, v[i], s / NR, NR }'
 }
 
+# --- headless ----------------------------------------------------------------------------------
 HEADLESS=("$BIN" --headless --frames 1 --data-dir "$WORK/data-headless")
 ENGINE_HEADLESS=(env HOME="$WORK/home" godot3-server --path "$PROJECT")
-echo "Headless start to exit: $RUNS runs each (after one warm-up run)..."
+echo "Headless: $RUNS runs each of the start, the engine's start and ten levels (after a warm-up)..."
 measure warmup - "${HEADLESS[@]}"
 measure warmup - "${ENGINE_HEADLESS[@]}"
-for _ in $(seq "$RUNS"); do
+for i in $(seq "$RUNS"); do
   measure chowline-headless - "${HEADLESS[@]}"
   measure engine-headless - "${ENGINE_HEADLESS[@]}"
+  mkdir -p "$WORK/levels-$i"  # a fresh data folder: saved progress would start at another level
+  measure chowline-levels - "$BIN" --headless --autoplay --levels 10 --seed 1 --data-dir "$WORK/levels-$i"
 done
+loaded chowline-headless "$BIN" "${HEADLESS[@]}"
+loaded engine-headless "$(command -v godot3-server)" "${ENGINE_HEADLESS[@]}"
 
-# The window runs share one X server, started once.
+# --- the window: one X server for all the window runs ---------------------------------------------
 cat >"$WORK/window.sh" <<EOF
 set -euo pipefail
-$(declare -f measure)
+$(declare -f measure loaded)
 WORK=$WORK
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 WINDOW=("$BIN" --frames 1 --data-dir "$WORK/data-window")
-ENGINE_WINDOW=(env HOME="$WORK/home" godot3-runner --path "$PROJECT" --resolution 540x1170 --audio-driver Dummy)
-# Does this build open a window? It logs when its first frame is presented.
-measure probe "first frame presented" "\${WINDOW[@]}"
-has_window=\$(awk '\$2 != "-" { print "yes" }' "$WORK/probe.txt")
-[ -n "\$has_window" ] && touch "$WORK/has-window"
+ENGINE_WINDOW=(env HOME="$WORK/home" "$(command -v godot3-runner)" --path "$PROJECT" --resolution 540x1170 --audio-driver Dummy)
+FLOOR=("$FLOOR")
+measure warmup - "\${WINDOW[@]}"
 measure warmup - "\${ENGINE_WINDOW[@]}"
+measure warmup - "\${FLOOR[@]}"
 for _ in \$(seq $RUNS); do
-  [ -n "\$has_window" ] && measure chowline-window "first frame presented" "\${WINDOW[@]}"
+  measure chowline-window "first frame presented" "\${WINDOW[@]}"
   measure engine-window "first frame presented" "\${ENGINE_WINDOW[@]}"
+  measure floor-window "first frame presented" "\${FLOOR[@]}"
 done
-if [ -n "\$has_window" ]; then
-  "$BIN" --autoplay --frames $((PLAY_SECONDS * 60)) --frame-times "$WORK/frames-60.txt" \
-    --data-dir "$WORK/data-play" >/dev/null 2>&1 || true
-  timeout -s INT $((PLAY_SECONDS / 4 + 1)) "$BIN" --autoplay --fps 1000 --frame-times "$WORK/frames-free.txt" \
-    --data-dir "$WORK/data-play" >/dev/null 2>&1 || true
-fi
+loaded chowline-window "$BIN" "\${WINDOW[@]}"
+loaded engine-window "$(command -v godot3-runner)" "\${ENGINE_WINDOW[@]}"
+loaded floor-window "$FLOOR" "\${FLOOR[@]}"
+# Play with the built-in player: the frame interval at 60 fps, then the frame cost uncapped.
+"$BIN" --autoplay --frames $((PLAY_SECONDS * 60)) --frame-times "$WORK/frames-60.txt" \
+  --data-dir "$WORK/data-play" >/dev/null 2>&1 || true
+timeout -s INT $((PLAY_SECONDS / 2 + 1)) "$BIN" --autoplay --fps 1000 --frame-times "$WORK/frames-free.txt" \
+  --data-dir "$WORK/data-play" >/dev/null 2>&1 || true
+# Draw calls: 15 s of game time at a fixed step, traced; the frames of the first 10 s (loading, menu)
+# are left out.
+apitrace trace -o "$WORK/play.trace" "$BIN" --autoplay --frames 900 --step 0.0166667 --fps 1000 \
+  --data-dir "$WORK/data-trace" >/dev/null 2>&1 || true
 EOF
-echo "Window start to first frame under Xvfb: $RUNS runs each, then ${PLAY_SECONDS} s of play..."
+echo "Window: $RUNS runs each of the three first frames under Xvfb, then ${PLAY_SECONDS} s of play..."
+mkdir -p "$WORK/data-trace"
 xvfb-run -a -s "$SCREEN" bash "$WORK/window.sh"
+if [ -f "$WORK/play.trace" ]; then
+  apitrace dump "$WORK/play.trace" 2>/dev/null |
+    awk '/ glDraw/ { d++ } /SwapBuffers\(/ { print d; d = 0 }' | tail -n +601 >"$WORK/draws.txt"
+fi
+
+echo "Benchmark: the 200-item play frame..."
+"$BENCH" --benchmark_filter='BM_PlayFrame/200$' --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_format=csv 2>/dev/null >"$WORK/bench.csv" || true
 
 # --- the table ---------------------------------------------------------------------------------
-row() { # label chowline engine unit scale target-ratio
-  awk -v l="$1" -v a="$2" -v b="$3" -v u="$4" -v k="$5" -v t="$6" 'BEGIN {
-    if (a == "-" || b == "-") { printf "%-34s %12s %12s %9s %s\n", l, (a == "-" ? "-" : sprintf("%.1f %s", a * k, u)), (b == "-" ? "-" : sprintf("%.1f %s", b * k, u)), "-", (t == "" ? "" : "(no figure)"); exit }
-    r = b / a
-    verdict = t == "" ? "" : (r >= t ? sprintf("target >= %gx: met", t) : sprintf("target >= %gx: MISSED", t))
-    printf "%-34s %9.1f %-2s %9.1f %-2s %8.1fx %s\n", l, a * k, u, b * k, u, r, verdict }'
+# figure NAME VALUE UNIT VERDICT: one row.
+figure() { printf "%-46s %-44s %s\n" "$1" "$2" "$3"; }
+# verdict VALUE OP LIMIT: "met" or "MISSED" for VALUE >= LIMIT (OP ge) or VALUE <= LIMIT (OP le).
+verdict() {
+  awk -v v="$1" -v op="$2" -v l="$3" 'BEGIN {
+    if (v == "-" || v == "") { print "no figure"; exit }
+    ok = (op == "ge") ? (v >= l) : (v <= l)
+    printf "target %s %g: %s\n", (op == "ge" ? ">=" : "<="), l, (ok ? "met" : "MISSED") }'
 }
+calc() { awk "BEGIN { a = \"$2\"; b = \"$3\"; if (a == \"-\" || b == \"-\" || a == \"\" || b == \"\") { print \"-\"; exit } printf \"$1\n\", $4 }"; }
 
-ch=$WORK/chowline-headless.txt en=$WORK/engine-headless.txt
-cw=$WORK/chowline-window.txt ew=$WORK/engine-window.txt
-[ -f "$cw" ] || : >"$cw"
-size_bin=$WORK/chowline.stripped
-strip -o "$size_bin" "$BIN"
-engine_runner=$(command -v godot3-runner)
+ch=$WORK/chowline-headless.txt en=$WORK/engine-headless.txt lv=$WORK/chowline-levels.txt
+cw=$WORK/chowline-window.txt ew=$WORK/engine-window.txt fw=$WORK/floor-window.txt
+for f in "$cw" "$ew" "$fw"; do [ -f "$f" ] || : >"$f"; done
+
+ch_s=$(median "$ch" 1) en_s=$(median "$en" 1)
+ch_kb=$(median "$ch" 3) en_kb=$(median "$en" 3)
+lv_s=$(median "$lv" 1)
+cw_s=$(median "$cw" 2) ew_s=$(median "$ew" 2) fw_s=$(median "$fw" 2)
+cw_kb=$(median "$cw" 3) ew_kb=$(median "$ew" 3) fw_kb=$(median "$fw" 3)
 
 echo
-echo "chowline: $BIN"
+echo "chowline: $BIN (Release)"
 echo "engine:   Godot $(godot3-server --version 2>/dev/null | head -n 1), an empty project (one scene, quits on its first frame)"
+echo "floor:    $FLOOR (a bare SDL2 + GL window that presents one cleared frame)"
 echo "machine:  $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), load $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "Medians of $RUNS runs each, the two programs taking turns; ratio = engine / chowline."
-printf "%-34s %12s %12s %9s\n" "figure" "chowline" "engine" "ratio"
-row "headless start to exit" "$(median "$ch" 1)" "$(median "$en" 1)" ms 1000 2
-row "headless peak memory" "$(median "$ch" 3)" "$(median "$en" 3)" MB 0.001 ""
-if [ -f "$WORK/has-window" ]; then
-  row "window start to first frame" "$(median "$cw" 2)" "$(median "$ew" 2)" ms 1000 5
-  row "window peak memory" "$(median "$cw" 3)" "$(median "$ew" 3)" MB 0.001 3
+echo "Medians of $RUNS runs each, the programs taking turns. Ratios are the figures to trust."
+echo
+figure "figure" "measured" "target"
+r=$(calc "%.1f" "$ch_s" "$en_s" "b / a")
+figure "headless start to exit" "$(calc "%.1f ms" "$ch_s" 0 "a * 1000") vs engine $(calc "%.1f ms" "$en_s" 0 "a * 1000"): ${r}x" "$(verdict "$r" ge 8)"
+figure "headless peak memory" "$(calc "%.1f MB" "$ch_kb" 0 "a / 1000") (engine $(calc "%.1f MB" "$en_kb" 0 "a / 1000"))" "$(verdict "$(calc "%.2f" "$ch_kb" 0 "a / 1000")" le 13)"
+figure "ten headless levels, wall" "$(calc "%.0f ms" "$lv_s" 0 "a * 1000")" "$(verdict "$(calc "%.1f" "$lv_s" 0 "a * 1000")" le 150)"
+if [ -s "$cw" ]; then
+  r=$(calc "%.2f" "$cw_s" "$ew_s" "b / a")
+  figure "window start to first frame vs engine" "$(calc "%.1f ms" "$cw_s" 0 "a * 1000") vs engine $(calc "%.1f ms" "$ew_s" 0 "a * 1000"): ${r}x" "$(verdict "$r" ge 5)"
+  r=$(calc "%.2f" "$cw_s" "$fw_s" "a / b")
+  figure "window start to first frame vs floor" "vs floor $(calc "%.1f ms" "$fw_s" 0 "a * 1000"): ${r}x the floor" "$(verdict "$r" le 1.6)"
+  r=$(calc "%.2f" "$cw_kb" "$fw_kb" "a / b")
+  figure "window peak memory vs floor" "$(calc "%.1f MB" "$cw_kb" 0 "a / 1000") vs floor $(calc "%.1f MB" "$fw_kb" 0 "a / 1000"): ${r}x" "$(verdict "$r" le 1.3)"
+  figure "" "(engine $(calc "%.1f MB" "$ew_kb" 0 "a / 1000"))" ""
 else
-  row "window start to first frame" - "$(median "$ew" 2)" ms 1000 5
-  row "window peak memory" - "$(median "$ew" 3)" MB 0.001 3
-  echo "  (this chowline build opens no window: its window figures are skipped)"
-fi
-row "executable size (stripped)" "$(stat -c %s "$size_bin")" "$(stat -c %s "$engine_runner")" MB 0.000001 ""
-# Play in the 540 x 1170 window with the built-in player; the first second (60 frames) is left out.
-if [ -f "$WORK/frames-60.txt" ]; then
-  read -r avg p99 n < <(frame_stats "$WORK/frames-60.txt" 60)
-  printf "%-34s %9s ms average, %s ms 99th percentile, %s frames\n" "play frame interval at 60 fps" "$avg" "$p99" "$n"
+  figure "window figures" "no window under Xvfb in this run" ""
 fi
 if [ -f "$WORK/frames-free.txt" ]; then
-  read -r avg p99 n < <(frame_stats "$WORK/frames-free.txt" 60)
-  printf "%-34s %9s ms average, %s ms 99th percentile, %s frames\n" "play frame cost, --fps 1000" "$avg" "$p99" "$n"
+  read -r med p99 avg n < <(frame_stats "$WORK/frames-free.txt" 60)
+  figure "uncapped window frame, median" "$med ms (99th percentile $p99 ms, $n frames)" "$(verdict "$med" le 2.5)"
 fi
+if [ -s "$WORK/draws.txt" ]; then
+  read -r dmed dmax < <(sort -g "$WORK/draws.txt" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)], v[NR] }')
+  figure "draw calls a frame, median (most)" "$dmed ($dmax)" "$(verdict "$dmax" le 30)"
+fi
+us=$(awk -F, '/BM_PlayFrame\/200_median/ { gsub(/"/, ""); print $4 * ($5 == "ns" ? 0.001 : 1) }' "$WORK/bench.csv")
+allocs=$(awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) if ($i ~ /allocs/) c = i } /BM_PlayFrame\/200_median/ { print $c }' "$WORK/bench.csv")
+figure "200-item play frame (with DesktopControls)" "$(calc "%.1f us" "$us" 0 "a"), ${allocs:--} heap allocations a frame" "$(verdict "$us" le 80), zero allocations"
+if [ -f "$WORK/frames-60.txt" ]; then
+  read -r med p99 avg n < <(frame_stats "$WORK/frames-60.txt" 60)
+  figure "frame interval at 60 fps" "average $avg ms (99th percentile $p99 ms, $n frames)" ""
+fi
+for p in chowline-headless engine-headless chowline-window engine-window floor-window; do
+  if [ -f "$WORK/$p.files" ]; then
+    read -r n bytes <"$WORK/$p.files"
+    figure "files loaded: $p" "$n files, $(calc "%.1f MB" "$bytes" 0 "a / 1000000")" ""
+  fi
+done

@@ -179,6 +179,13 @@ bool AnalyticsClient::Init(const std::string& projectKey) {
     s.localPath = s.dataFolder / LocalFileName;
 
     bool server = !s.serverUrl.empty();
+#ifdef CHOWLINE_NO_CURL
+    if (server && !s.options.transport) {
+        Log::Error("Analytics: this build has no HTTP transport; events are kept in {} and nothing is sent",
+                   s.localPath.string());
+        server = false;
+    }
+#endif
     if (server) {
         if (auto why = ValidateAnalyticsSettings({s.serverUrl, projectKey})) {
             Log::Error("Analytics settings refused: {}; events are kept in {} and nothing is sent", *why,
@@ -194,7 +201,11 @@ bool AnalyticsClient::Init(const std::string& projectKey) {
         s.apiKey = projectKey;
         s.queue.emplace(s.dataFolder / QueueFolderName, s.options.maxQueueEvents);
         s.queue->Load();
+#ifdef CHOWLINE_NO_CURL
+        s.transport = s.options.transport;
+#else
         s.transport = s.options.transport ? s.options.transport : MakeCurlTransport();
+#endif
         s.mode = AnalyticsMode::Server;
         s.sender = std::thread([&s] { s.SenderLoop(); });
         if (s.logging)

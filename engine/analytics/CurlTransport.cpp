@@ -1,4 +1,5 @@
-// The only file that sees libcurl.
+// The only file that sees libcurl. Built as the module chowline-http.so, loaded by MakeCurlTransport
+// the first time a server is configured: a run without one never loads libcurl and its TLS stack.
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -93,8 +94,10 @@ public:
 
 }  // namespace
 
-std::shared_ptr<HttpTransport> MakeCurlTransport() {
-    return std::make_shared<CurlTransport>();
-}
-
 }  // namespace engine
+
+// The module's entry (HttpModule.cpp loads it).
+extern "C" __attribute__((visibility("default"))) void chowline_http_transport(
+    std::shared_ptr<engine::HttpTransport>& out) {
+    out = std::make_shared<engine::CurlTransport>();
+}

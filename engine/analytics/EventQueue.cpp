@@ -35,7 +35,7 @@ std::optional<EventQueue::Position> ParseAck(const std::string& text) {
     if (segmentError != std::errc() || afterSegment == end || *afterSegment != ' ') return std::nullopt;
     auto [afterLine, lineError] = std::from_chars(afterSegment + 1, end, p.line);
     if (lineError != std::errc()) return std::nullopt;
-    const std::string_view rest(afterLine, end);
+    const std::string_view rest(afterLine, static_cast<std::size_t>(end - afterLine));
     if (!(rest.empty() || rest == "\n")) return std::nullopt;
     if (p.segment == std::numeric_limits<std::uint64_t>::max()) return std::nullopt;
     return p;

@@ -2,7 +2,7 @@
 // latching of pointer events.
 #include <gtest/gtest.h>
 
-#include "engine/platform/sdl/PointerTracker.h"
+#include "engine/platform/PointerTracker.h"
 #include "engine/platform/sdl/ScreenFit.h"
 
 namespace window_test {

@@ -2,6 +2,9 @@
 // dummy driver, addresses, and the error without a display.
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <thread>
+
 #include "WindowFixture.h"
 #include "engine/core/Log.h"
 
@@ -71,6 +74,11 @@ TEST_F(AudioTest, SynthesisedSoundsAndMusicPlayOnTheDummyDevice) {
     EXPECT_FALSE(platform->MusicPlaying());
     platform->SetMusic(true);
     platform->SetMusic(true);
+    // The loop is synthesised on a worker: it starts in a frame once it is made.
+    for (int i = 0; i < 500 && !platform->MusicPlaying(); ++i) {
+        platform->BeginFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     EXPECT_TRUE(platform->MusicPlaying());
     platform->SetMusic(false);
     EXPECT_FALSE(platform->MusicPlaying());

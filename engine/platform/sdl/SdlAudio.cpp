@@ -1,5 +1,8 @@
 #include "engine/platform/sdl/SdlAudio.h"
 
+#include <chrono>
+#include <future>
+
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlHandles.h"
@@ -30,12 +33,15 @@ const char* SoundName(SoundId id) {
     return "?";
 }
 
-// Mixer chunks from synthesised PCM, converted by the mixer to the device's own format.
-ChunkPtr LoadChunk(const audio::Pcm& pcm) {
-    auto wav = audio::EncodeWav(pcm);
+// Mixer chunks from a WAV image of synthesised PCM, converted by the mixer to the device's own format.
+ChunkPtr LoadChunk(const std::vector<std::uint8_t>& wav) {
     SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
     if (!rw) return nullptr;
     return ChunkPtr(Mix_LoadWAV_RW(rw, 1));  // frees rw; the chunk keeps its own converted copy
+}
+
+ChunkPtr LoadChunk(const audio::Pcm& pcm) {
+    return LoadChunk(audio::EncodeWav(pcm));
 }
 
 }  // namespace
@@ -43,6 +49,10 @@ ChunkPtr LoadChunk(const audio::Pcm& pcm) {
 struct SdlAudio::Chunks {
     std::array<ChunkPtr, std::size(AllSounds)> effects;
     ChunkPtr music;
+    // The loop takes several times longer to synthesise than every effect together: a worker makes
+    // it while the game starts, and it starts playing once it is there if it is wanted by then.
+    std::future<std::vector<std::uint8_t>> musicWav;
+    bool musicWanted = false;
 };
 
 SdlAudio::SdlAudio() {
@@ -72,12 +82,21 @@ SdlAudio::SdlAudio() {
         if (!_chunks->effects[i])
             Log::Error("Could not load the sound effect {}: {}", SoundName(AllSounds[i]), Mix_GetError());
     }
-    _chunks->music = LoadChunk(audio::SynthesizeMusic(rate));
+    _chunks->musicWav =
+        std::async(std::launch::async, [rate] { return audio::EncodeWav(audio::SynthesizeMusic(rate)); });
+}
+
+void SdlAudio::Update() {
+    if (!_open || !_chunks->musicWav.valid()) return;
+    if (_chunks->musicWav.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    _chunks->music = LoadChunk(_chunks->musicWav.get());
     if (!_chunks->music) Log::Error("Could not load the music loop: {}", Mix_GetError());
+    if (_chunks->musicWanted) SetMusic(true);
 }
 
 SdlAudio::~SdlAudio() {
     if (_open) {
+        if (_chunks->musicWav.valid()) _chunks->musicWav.wait();  // the worker ends before the mixer
         Mix_HaltChannel(-1);
         _chunks.reset();  // chunks go before the device closes
         Mix_CloseAudio();
@@ -97,7 +116,9 @@ void SdlAudio::Play(SoundId id) {
 }
 
 void SdlAudio::SetMusic(bool playing) {
-    if (!_open || !_chunks->music) return;
+    if (!_open) return;
+    _chunks->musicWanted = playing;
+    if (!_chunks->music) return;  // still being made: Update starts it
     if (!playing) {
         Mix_HaltChannel(MusicChannel);
     } else if (!Mix_Playing(MusicChannel)) {

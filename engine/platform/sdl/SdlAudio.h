@@ -1,5 +1,7 @@
 #pragma once
-// Sound effects and the looping background music through SDL2_mixer, all synthesised at start-up.
+// Sound effects and the looping background music through SDL2_mixer, all synthesised at start-up:
+// the effects at once, the music on a worker thread, so that making it does not hold up the first
+// frame.
 // Without an audio device the game runs silent (one information line says so).
 #include <array>
 #include <memory>
@@ -18,8 +20,11 @@ public:
     // True when a device is open and the sounds are loaded.
     bool ready() const { return _open; }
     void Play(SoundId id);
-    // Starts (from the top) or stops the loop; starting it while it plays changes nothing.
+    // Starts (from the top) or stops the loop; starting it while it plays changes nothing. Asked for
+    // before the loop is synthesised, it starts in the first Update after that.
     void SetMusic(bool playing);
+    // Once a frame: starts the music when its synthesis has just finished and it is wanted.
+    void Update();
     bool musicPlaying() const;
     // Pauses everything while the application is in the background, and resumes it after.
     void Pause(bool paused);

@@ -3,7 +3,6 @@
 // place where SDL error codes become exceptions.
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <SDL_ttf.h>
 
 #include <memory>
 #include <stdexcept>
@@ -17,9 +16,6 @@ struct WindowDeleter {
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
-struct FontDeleter {
-    void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
-};
 struct ChunkDeleter {
     void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
 };
@@ -29,7 +25,6 @@ struct HapticDeleter {
 
 using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
 using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 using HapticPtr = std::unique_ptr<SDL_Haptic, HapticDeleter>;
 

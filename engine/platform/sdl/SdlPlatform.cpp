@@ -7,7 +7,8 @@
 
 #include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
-#include "engine/platform/sdl/PointerTracker.h"
+#include "engine/core/ProcessClock.h"
+#include "engine/platform/PointerTracker.h"
 #include "engine/platform/sdl/ScreenFit.h"
 #include "engine/platform/sdl/SdlAudio.h"
 #include "engine/platform/sdl/SdlHandles.h"
@@ -17,10 +18,6 @@ namespace engine {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
-
-// Taken while the program's statics are set up, before main: the start the first-frame time counts
-// from.
-const SteadyClock::time_point g_processStart = SteadyClock::now();
 
 constexpr float MaxFrameDelta = 0.1f;  // a stall (a drag of the window, a breakpoint) is not a leap
 
@@ -268,6 +265,7 @@ bool SdlPlatform::BeginFrame() {
 
     m.keys.clear();
     m.background = false;
+    if (m.audio) m.audio->Update();
     SDL_Event e;
     while (SDL_PollEvent(&e)) m.Handle(e);
     m.pointer = m.tracker.Latch();
@@ -283,7 +281,7 @@ void SdlPlatform::EndFrame() {
     Impl& m = *_impl;
     SDL_GL_SwapWindow(m.window.get());
     if (m.presented++ == 0) {
-        m.firstFrameSeconds = std::chrono::duration<double>(SteadyClock::now() - g_processStart).count();
+        m.firstFrameSeconds = SecondsSinceStart();
         Log::Info("First frame presented {:.3f} s after start", *m.firstFrameSeconds);
     }
     m.LimitFrameRate();

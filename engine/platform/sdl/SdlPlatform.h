@@ -13,6 +13,7 @@
 
 #include "engine/platform/Devices.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/RenderSurface.h"
 
 namespace engine {
 
@@ -34,7 +35,7 @@ struct SdlPlatformOptions {
     float fixedStep = 0.f;
 };
 
-class SdlPlatform : public Platform {
+class SdlPlatform : public Platform, public RenderSurface {
 public:
     // Throws std::runtime_error when no window can be opened (no display, no GL); the message says to
     // run with --headless.
@@ -67,13 +68,13 @@ public:
     // The window's size in SDL points, and its drawable size in pixels (larger on high-density
     // screens).
     glm::ivec2 WindowSize() const;
-    glm::ivec2 DrawableSize() const;
+    glm::ivec2 DrawableSize() const override;
     // Where the logical screen is drawn, in drawable pixels (origin bottom left).
-    PixelRect Viewport() const;
+    PixelRect Viewport() const override;
     // Drawable pixels per logical screen pixel.
-    float DrawableScale() const;
+    float DrawableScale() const override;
     // True for an OpenGL ES context, false for desktop OpenGL core.
-    bool IsGles() const;
+    bool IsGles() const override;
     bool HasAudio() const;
     bool MusicPlaying() const;
     void SetFps(int fps);

@@ -1,6 +1,10 @@
 #pragma once
 // Owning, move-only handles for OpenGL objects; each deletes its object when it goes.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>  // WebGL 2
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <utility>
 

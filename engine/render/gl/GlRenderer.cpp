@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/platform/RenderSurface.h"
 #include "engine/render/Camera.h"
 #include "engine/render/gl/FontLocator.h"
 #include "engine/render/gl/GlHandles.h"
@@ -16,7 +16,7 @@
 namespace engine {
 
 struct GlRenderer::Impl {
-    Impl(SdlPlatform& p, GlRendererOptions o)
+    Impl(RenderSurface& p, GlRendererOptions o)
         : platform(p),
           options(std::move(o)),
           text(options.fontFile.empty() ? gl::FindSystemFont() : options.fontFile),
@@ -24,7 +24,7 @@ struct GlRenderer::Impl {
           particles(p.IsGles()),
           ui(p.IsGles(), text) {}
 
-    SdlPlatform& platform;
+    RenderSurface& platform;
     GlRendererOptions options;
     gl::TextCache text;
     gl::ScenePass scene;
@@ -34,7 +34,7 @@ struct GlRenderer::Impl {
     Stats stats;
 };
 
-GlRenderer::GlRenderer(SdlPlatform& platform, GlRendererOptions options)
+GlRenderer::GlRenderer(RenderSurface& platform, GlRendererOptions options)
     : _impl(std::make_unique<Impl>(platform, std::move(options))) {
     Log::Info("Renderer: {} on {}, labels in {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)), _impl->text.fontFile().string());

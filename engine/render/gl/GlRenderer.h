@@ -1,7 +1,7 @@
 #pragma once
-// Draws a scene into the SDL platform's window: the 3D meshes through the main camera, the particle
-// bursts, then the user interface of every canvas on top. Call Render from the engine's render hook;
-// the platform presents the frame in EndFrame.
+// Draws a scene on a window backend's surface (the SDL window, the browser's canvas): the 3D meshes
+// through the main camera, the particle bursts, then the user interface of every canvas on top. Call
+// Render from the engine's render hook; the platform presents the frame in EndFrame.
 //
 //   engine::SdlPlatform platform(options);
 //   engine::GlRenderer renderer(platform);
@@ -20,7 +20,7 @@
 namespace engine {
 
 class Scene;
-class SdlPlatform;
+class RenderSurface;
 
 struct GlRendererOptions {
     // The labels' font; empty: a bold sans-serif that fontconfig finds.
@@ -38,7 +38,7 @@ struct GlRendererOptions {
 class GlRenderer {
 public:
     // Throws std::runtime_error when a shader does not build or no font can be opened.
-    explicit GlRenderer(SdlPlatform& platform, GlRendererOptions options = {});
+    explicit GlRenderer(RenderSurface& surface, GlRendererOptions options = {});
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;

@@ -1,7 +1,8 @@
 #include "engine/render/gl/TextCache.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -16,9 +17,13 @@ constexpr long KeepFrames = 300;    // unused this long, a text texture goes
 constexpr size_t MaxEntries = 512;  // beyond this, everything not used this frame goes
 constexpr int MaxTextureSide = 4096;
 
+struct Rgba {
+    std::uint8_t r = 0, g = 0, b = 0, a = 0;
+};
+
 struct Piece {
     std::string text;
-    SDL_Color color;
+    Rgba color;
     int width = 0;
     bool blank = false;  // only spaces: advances, draws nothing
 };
@@ -27,20 +32,23 @@ struct Line {
     int width = 0;
 };
 
-SDL_Color ToSdl(const glm::vec4& c) {
-    auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+Rgba ToBytes(const glm::vec4& c) {
+    auto byte = [](float v) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+    };
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
-bool SameColor(SDL_Color a, SDL_Color b) {
+bool SameColor(Rgba a, Rgba b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
-int Measure(TTF_Font* font, const std::string& text) {
-    int w = 0, h = 0;
-    if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
-    return w;
-}
+// The font at one pixel size, for measuring while laying out.
+struct SizedFont {
+    const text::GlyphFont& font;
+    int pixelSize;
+    int Measure(const std::string& text) const { return text.empty() ? 0 : font.Measure(text, pixelSize); }
+};
 
 int HorizontalAlignment(ui::TextAlignment a) {  // 0 left, 1 centre, 2 right
     switch (a) {
@@ -60,12 +68,12 @@ int HorizontalAlignment(ui::TextAlignment a) {  // 0 left, 1 centre, 2 right
 // Breaks the label's coloured runs into lines: at line breaks, and at spaces where a word would
 // pass `wrapWidth`. Pieces of one colour next to each other on a line are joined and measured as one
 // string, so the line's width includes the font's kerning inside them.
-std::vector<Line> Layout(const ui::Label& label, TTF_Font* font, int wrapWidth) {
+std::vector<Line> Layout(const ui::Label& label, const SizedFont& font, int wrapWidth) {
     std::vector<Line> lines(1);
-    SDL_Color base = ToSdl(glm::vec4(glm::vec3(label.color), 1.f));
-    auto add = [&](std::string text, SDL_Color color, bool blank) {
+    Rgba base = ToBytes(glm::vec4(glm::vec3(label.color), 1.f));
+    auto add = [&](std::string text, Rgba color, bool blank) {
         Line& line = lines.back();
-        int width = Measure(font, text);
+        int width = font.Measure(text);
         if (!blank && wrapWidth > 0 && line.width > 0 && line.width + width > wrapWidth) {
             while (!line.pieces.empty() && line.pieces.back().blank) {
                 line.width -= line.pieces.back().width;
@@ -80,7 +88,7 @@ std::vector<Line> Layout(const ui::Label& label, TTF_Font* font, int wrapWidth) 
         target.width += width;
     };
     for (const ui::TextRun& run : label.Runs()) {
-        SDL_Color color = run.color ? ToSdl(*run.color) : base;
+        Rgba color = run.color ? ToBytes(*run.color) : base;
         const std::string& s = run.text;
         size_t i = 0;
         while (i < s.size()) {
@@ -109,7 +117,7 @@ std::vector<Line> Layout(const ui::Label& label, TTF_Font* font, int wrapWidth) 
         }
         line.width = 0;
         for (Piece& p : joined) {
-            p.width = Measure(font, p.text);
+            p.width = font.Measure(p.text);
             line.width += p.width;
         }
         line.pieces = std::move(joined);
@@ -123,60 +131,32 @@ TextCache::TextCache(std::filesystem::path fontFile) : _file(std::move(fontFile)
     if (_file.empty())
         throw std::runtime_error(
             "No font for the labels: install a TrueType font (fonts-dejavu-core) or name a font file");
-    if (TTF_Init() != 0)
-        throw std::runtime_error(std::string("Cannot start the font renderer: ") + TTF_GetError());
-    _ttf = true;
-    if (!Font(36)) {
-        std::string reason = TTF_GetError();
-        _fonts.clear();
-        TTF_Quit();
-        _ttf = false;
-        throw std::runtime_error(fmt::format("Cannot open the font {}: {}", _file.string(), reason));
-    }
+    _font = std::make_unique<text::GlyphFont>(_file);
 }
 
-TextCache::~TextCache() {
-    _entries.clear();
-    _fonts.clear();
-    if (_ttf) TTF_Quit();
-}
-
-TTF_Font* TextCache::Font(int pixelSize) {
-    auto it = _fonts.find(pixelSize);
-    if (it != _fonts.end()) return it->second.get();
-    sdl::FontPtr font(TTF_OpenFont(_file.string().c_str(), pixelSize));
-    if (!font) {
-        Log::Error("Cannot open the font {} at {} pixels: {}", _file.string(), pixelSize, TTF_GetError());
-        return nullptr;
-    }
-    TTF_Font* raw = font.get();
-    _fonts.emplace(pixelSize, std::move(font));
-    return raw;
-}
+TextCache::~TextCache() = default;
 
 const TextCache::Image* TextCache::Get(const ui::Label& label, int pixelSize, int wrapWidth) {
     if (label.PlainText().empty()) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 1024);
-    SDL_Color c = ToSdl(label.color);
+    Rgba c = ToBytes(label.color);
     _key.clear();
     fmt::format_to(std::back_inserter(_key), "{}|{}|{}|{},{},{}|", pixelSize, wrapWidth,
                    HorizontalAlignment(label.alignment), c.r, c.g, c.b);
     _key += label.text();
     auto it = _entries.find(_key);
     if (it == _entries.end()) {
-        TTF_Font* font = Font(pixelSize);
-        if (!font) return nullptr;
         Entry entry;
-        if (!Render(label, font, wrapWidth, entry)) return nullptr;
+        if (!Render(label, pixelSize, wrapWidth, entry)) return nullptr;
         it = _entries.emplace(_key, std::move(entry)).first;
     }
     it->second.lastUsed = _frame;
     return &it->second.image;
 }
 
-bool TextCache::Render(const ui::Label& label, TTF_Font* font, int wrapWidth, Entry& entry) {
-    std::vector<Line> lines = Layout(label, font, wrapWidth);
-    int lineSkip = std::max(1, TTF_FontLineSkip(font));
+bool TextCache::Render(const ui::Label& label, int pixelSize, int wrapWidth, Entry& entry) {
+    std::vector<Line> lines = Layout(label, SizedFont{*_font, pixelSize}, wrapWidth);
+    int lineSkip = _font->Metrics(pixelSize).lineSkip;
     int width = 0;
     for (const Line& line : lines) width = std::max(width, line.width);
     int height = lineSkip * static_cast<int>(lines.size());
@@ -186,7 +166,7 @@ bool TextCache::Render(const ui::Label& label, TTF_Font* font, int wrapWidth, En
 
     // Premultiplied RGBA, top row first. Pieces are copied in keeping the stronger coverage where
     // neighbouring glyphs overlap.
-    std::vector<Uint8> canvas(static_cast<size_t>(width) * height * 4, 0);
+    std::vector<std::uint8_t> canvas(static_cast<size_t>(width) * height * 4, 0);
     int align = HorizontalAlignment(label.alignment);
     for (size_t l = 0; l < lines.size(); ++l) {
         const Line& line = lines[l];
@@ -194,26 +174,19 @@ bool TextCache::Render(const ui::Label& label, TTF_Font* font, int wrapWidth, En
         int y = static_cast<int>(l) * lineSkip;
         for (const Piece& p : line.pieces) {
             if (!p.blank) {
-                SDL_Color opaque{p.color.r, p.color.g, p.color.b, 255};
-                sdl::SurfacePtr glyphs(TTF_RenderUTF8_Blended(font, p.text.c_str(), opaque));
-                sdl::SurfacePtr rgba(
-                    glyphs ? SDL_ConvertSurfaceFormat(glyphs.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr);
-                if (rgba) {
-                    const auto* src = static_cast<const Uint8*>(rgba->pixels);
-                    for (int sy = 0; sy < rgba->h && y + sy < height; ++sy)
-                        for (int sx = 0; sx < rgba->w; ++sx) {
-                            int dx = x + sx;
-                            if (dx < 0 || dx >= width) continue;
-                            const Uint8* s = src + sy * rgba->pitch + sx * 4;
-                            int a = s[3] * p.color.a / 255;
-                            Uint8* d = &canvas[(static_cast<size_t>(y + sy) * width + dx) * 4];
-                            if (a <= d[3]) continue;
-                            d[0] = static_cast<Uint8>(s[0] * a / 255);
-                            d[1] = static_cast<Uint8>(s[1] * a / 255);
-                            d[2] = static_cast<Uint8>(s[2] * a / 255);
-                            d[3] = static_cast<Uint8>(a);
-                        }
-                }
+                text::Coverage glyphs = _font->Render(p.text, pixelSize);
+                for (int sy = 0; sy < glyphs.height && y + sy < height; ++sy)
+                    for (int sx = 0; sx < glyphs.width; ++sx) {
+                        int dx = x + sx;
+                        if (dx < 0 || dx >= width) continue;
+                        int a = glyphs.alpha[static_cast<size_t>(sy) * glyphs.width + sx] * p.color.a / 255;
+                        std::uint8_t* d = &canvas[(static_cast<size_t>(y + sy) * width + dx) * 4];
+                        if (a <= d[3]) continue;
+                        d[0] = static_cast<std::uint8_t>(p.color.r * a / 255);
+                        d[1] = static_cast<std::uint8_t>(p.color.g * a / 255);
+                        d[2] = static_cast<std::uint8_t>(p.color.b * a / 255);
+                        d[3] = static_cast<std::uint8_t>(a);
+                    }
             }
             x += p.width;
         }

@@ -1,16 +1,16 @@
 #pragma once
-// Label text rendered with SDL2_ttf into textures, kept while they are in use. A texture is keyed by
+// Label text rasterised (text::GlyphFont) into textures, kept while they are in use. A texture is keyed by
 // the text (with its colour tags), the pixel size, the wrap width, the alignment of its lines and the
 // label's colour, so a steady frame renders no text at all; entries unused for a few seconds go.
 #include <glm/glm.hpp>
 
 #include <filesystem>
-#include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
-#include "engine/platform/sdl/SdlHandles.h"
 #include "engine/render/gl/GlHandles.h"
+#include "engine/render/text/GlyphFont.h"
 #include "engine/ui/Label.h"
 
 namespace engine::gl {
@@ -41,12 +41,10 @@ private:
         Image image;
         long lastUsed = 0;
     };
-    TTF_Font* Font(int pixelSize);
-    bool Render(const ui::Label& label, TTF_Font* font, int wrapWidth, Entry& entry);
+    bool Render(const ui::Label& label, int pixelSize, int wrapWidth, Entry& entry);
 
     std::filesystem::path _file;
-    bool _ttf = false;
-    std::map<int, sdl::FontPtr> _fonts;
+    std::unique_ptr<text::GlyphFont> _font;
     std::unordered_map<std::string, Entry> _entries;
     std::string _key;  // reused so a cache hit does not allocate
     long _frame = 0;

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/PointerTracker.h"
+#include "engine/platform/PointerTracker.h"
 
 namespace engine {
 

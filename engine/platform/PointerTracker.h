@@ -1,5 +1,5 @@
 #pragma once
-// Turns the window's pointer events (mouse button 1 or the first finger) into one PointerState per
+// Turns a window backend's pointer events (mouse button 1 or the first finger) into one PointerState per
 // frame. Events queue up between frames; a frame takes at most one press and the release that
 // follows it, so a quick tap inside one frame still reads as down and up, while a release followed by
 // a new press is split over two frames (the new press never looks like a click of the old one).

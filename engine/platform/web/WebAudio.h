@@ -1,0 +1,33 @@
+#pragma once
+// Sound effects and the looping music in the browser through emscripten's OpenAL (Web Audio), all
+// synthesised at start-up like on the desktop. Browsers keep a page's audio suspended until the user
+// touches, clicks or presses a key: Unlock() is called from those events.
+#include <memory>
+
+#include "engine/platform/Platform.h"
+
+namespace engine::web {
+
+class WebAudio {
+public:
+    WebAudio();
+    ~WebAudio();
+    WebAudio(const WebAudio&) = delete;
+    WebAudio& operator=(const WebAudio&) = delete;
+
+    bool ready() const;
+    void Play(SoundId id);
+    // Starts (from the top) or stops the loop; starting it while it plays changes nothing.
+    void SetMusic(bool playing);
+    bool musicPlaying() const;
+    // From inside a user gesture: lets the page's audio start.
+    void Unlock();
+    // Pauses everything while the page is hidden, and resumes it after.
+    void Pause(bool paused);
+
+private:
+    struct Device;
+    std::unique_ptr<Device> _device;
+};
+
+}  // namespace engine::web

@@ -1,0 +1,137 @@
+#include "engine/render/text/GlyphFont.h"
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb/stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/FileIO.h"
+
+namespace engine::text {
+
+struct GlyphFont::Face {
+    std::string bytes;  // stb_truetype reads the font in place: kept for the face's life
+    stbtt_fontinfo info{};
+    int ascent = 0, descent = 0, lineGap = 0;  // font units
+
+    float Scale(int pixelSize) const {
+        return stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize));
+    }
+};
+
+std::vector<char32_t> DecodeUtf8(std::string_view s) {
+    std::vector<char32_t> out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        auto b = static_cast<unsigned char>(s[i]);
+        int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xe ? 2 : (b >> 3) == 0x1e ? 3 : -1;
+        char32_t cp = extra == 0 ? b : extra == 1 ? b & 0x1f : extra == 2 ? b & 0x0f : b & 0x07;
+        bool ok = extra >= 0 && i + static_cast<size_t>(extra) < s.size();
+        for (int k = 1; ok && k <= extra; ++k) {
+            auto c = static_cast<unsigned char>(s[i + k]);
+            if ((c & 0xc0) != 0x80) ok = false;
+            cp = (cp << 6) | (c & 0x3f);
+        }
+        static constexpr char32_t Least[] = {0, 0x80, 0x800, 0x10000};
+        if (ok && (cp < Least[extra] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff))) ok = false;
+        out.push_back(ok ? cp : U'\xfffd');
+        i += ok ? static_cast<size_t>(extra) + 1 : 1;
+    }
+    return out;
+}
+
+GlyphFont::GlyphFont(const std::filesystem::path& file) : _file(file), _face(std::make_unique<Face>()) {
+    auto bytes = ReadFile(file);
+    if (!bytes) throw std::runtime_error("Cannot read the font " + file.string());
+    _face->bytes = std::move(*bytes);
+    const auto* data = reinterpret_cast<const unsigned char*>(_face->bytes.data());
+    int offset = stbtt_GetFontOffsetForIndex(data, 0);
+    if (offset < 0 || !stbtt_InitFont(&_face->info, data, offset))
+        throw std::runtime_error("The font " + file.string() + " is not a TrueType font");
+    stbtt_GetFontVMetrics(&_face->info, &_face->ascent, &_face->descent, &_face->lineGap);
+}
+
+GlyphFont::~GlyphFont() = default;
+
+LineMetrics GlyphFont::Metrics(int pixelSize) const {
+    float scale = _face->Scale(pixelSize);
+    LineMetrics m;
+    m.ascent = static_cast<int>(std::ceil(static_cast<float>(_face->ascent) * scale));
+    int below = static_cast<int>(std::ceil(static_cast<float>(-_face->descent) * scale));
+    m.height = std::max(1, m.ascent + below);
+    m.lineSkip = std::max(
+        1, static_cast<int>(
+               std::ceil(static_cast<float>(_face->ascent - _face->descent + _face->lineGap) * scale)));
+    return m;
+}
+
+namespace {
+// Pen positions in whole pixels, as a hinting renderer places them: each advance and kerning pair
+// is rounded, so a text is as wide as the sum of its letters wherever it is cut.
+struct Pen {
+    const stbtt_fontinfo& info;
+    float scale;
+    int x = 0;
+    int previous = 0;
+
+    int Place(char32_t cp) {
+        int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+        if (previous)
+            x += static_cast<int>(std::lround(stbtt_GetGlyphKernAdvance(&info, previous, glyph) * scale));
+        previous = glyph;
+        return glyph;
+    }
+    void Advance(int glyph) {
+        int advance = 0, bearing = 0;
+        stbtt_GetGlyphHMetrics(&info, glyph, &advance, &bearing);
+        x += static_cast<int>(std::lround(static_cast<float>(advance) * scale));
+    }
+};
+}  // namespace
+
+int GlyphFont::Measure(std::string_view utf8, int pixelSize) const {
+    Pen pen{_face->info, _face->Scale(pixelSize)};
+    for (char32_t cp : DecodeUtf8(utf8)) pen.Advance(pen.Place(cp));
+    return pen.x;
+}
+
+Coverage GlyphFont::Render(std::string_view utf8, int pixelSize) const {
+    LineMetrics m = Metrics(pixelSize);
+    Coverage out;
+    out.width = Measure(utf8, pixelSize);
+    out.height = m.height;
+    if (out.width <= 0) return out;
+    out.alpha.assign(static_cast<size_t>(out.width) * out.height, 0);
+    Pen pen{_face->info, _face->Scale(pixelSize)};
+    std::vector<unsigned char> glyphPixels;
+    for (char32_t cp : DecodeUtf8(utf8)) {
+        int glyph = pen.Place(cp);
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphBitmapBox(&_face->info, glyph, pen.scale, pen.scale, &x0, &y0, &x1, &y1);
+        int w = x1 - x0, h = y1 - y0;
+        if (w > 0 && h > 0) {
+            glyphPixels.assign(static_cast<size_t>(w) * h, 0);
+            stbtt_MakeGlyphBitmap(&_face->info, glyphPixels.data(), w, h, w, pen.scale, pen.scale, glyph);
+            // Neighbouring letters may overlap (kerning, bearings): the stronger coverage wins.
+            for (int gy = 0; gy < h; ++gy) {
+                int y = m.ascent + y0 + gy;
+                if (y < 0 || y >= out.height) continue;
+                for (int gx = 0; gx < w; ++gx) {
+                    int x = pen.x + x0 + gx;
+                    if (x < 0 || x >= out.width) continue;
+                    std::uint8_t& d = out.alpha[static_cast<size_t>(y) * out.width + x];
+                    d = std::max<std::uint8_t>(d, glyphPixels[static_cast<size_t>(gy) * w + gx]);
+                }
+            }
+        }
+        pen.Advance(glyph);
+    }
+    return out;
+}
+
+}  // namespace engine::text
