@@ -255,7 +255,8 @@ TEST_F(GameWindowTest, BonusPhaseShowsTheHeadUnderTheGaugeAndTheTapCounter) {
     EXPECT_NEAR(centre, camera.ToScreen(head).x, 20.f) << "the head in the middle";
     // The whole head on its grown neck: the top of its hair shows, below the gauge's base line.
     int hairTop = -1;
-    for (int y = 0; y < ScreenHeight; ++y)
+    // Below the prompt's banner, whose orange-on-ink outline has the hair's browns in its blend.
+    for (int y = 0; y < ScreenHeight - 200; ++y)
         if (Count(shot.image, {220, y, 320, y + 1}, IsHair) > 20) hairTop = y;
     EXPECT_GT(hairTop, band.y0) << "hair above the chin";
     EXPECT_LT(hairTop, ScreenHeight - 480) << "the hair's top below the gauge";
