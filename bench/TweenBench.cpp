@@ -21,6 +21,7 @@ void BM_TweenUpdate(benchmark::State& state) {
             .SetLoops(-1, tw::LoopType::Yoyo);
     }
     engine::TweenManager& tweens = engine.tweens();
+    tweens.BeginFrame();
     tweens.Update(1.f / 60);  // takes the new tweens in
     long allocations = 0;
     for (auto _ : state) {

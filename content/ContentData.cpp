@@ -148,6 +148,7 @@ std::vector<FoodSpec> ReadFoodList(const Json& list, const std::string& file, co
         f.destroyTimer = r.Number("destroyTimer", 0.5f, 0.f, 60.f);
         f.shape = ShapeOf(r.String("shape", "sphere"), file, r.Field("shape"));
         f.size = r.Number("size", 0.5f, 0.05f, 3.f);
+        f.colliderRadius = r.Number("colliderRadius", f.colliderRadius, 0.01f, 3.f);
         f.color = r.Vec3("color", glm::vec3(1.f), 0.f, 1.f);
         out.push_back(f);
     }
@@ -221,7 +222,11 @@ SceneSpec ParseSceneFile(const std::string& text, const std::string& file) {
     {
         Reader head(*r.Object("head", true), file, "head");
         s.headPosition = head.Vec3("position", s.headPosition);
-        s.mouthRadius = head.Number("mouthRadius", s.mouthRadius, 0.05f, 5.f);
+        if (const Json* m = head.Object("mouth", false)) {
+            Reader mouth(*m, file, "head.mouth");
+            s.mouthCenter = mouth.Vec3("center", s.mouthCenter, -10.f, 10.f);
+            s.mouthSize = mouth.Vec3("size", s.mouthSize, 0.01f, 10.f);
+        }
     }
     if (const Json* t = r.Object("timings", false)) {
         Reader tr(*t, file, "timings");

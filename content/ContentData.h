@@ -29,6 +29,9 @@ struct FoodSpec {
     float destroyTimer = 0.5f;
     FoodShape shape = FoodShape::Sphere;
     float size = 0.5f;
+    // Radius of the item's collision volume, a small core at its centre: how far off the mouth's
+    // line the item may pass and still be caught, on top of the mouth's own half-width.
+    float colliderRadius = 0.1f;
     glm::vec3 color{1.f};
 };
 
@@ -49,7 +52,11 @@ struct SceneSpec {
     float beltWidth = 3.f;
     std::vector<glm::vec3> spawnPoints;
     glm::vec3 headPosition{0, 0, -1.6f};
-    float mouthRadius = 0.75f;
+    // The mouth's trigger volume, a box in the head's frame: narrow across the belt (x) so that
+    // where the food lands is worth steering for, deep in y and z so that food falling at any
+    // level's speed passes through it.
+    glm::vec3 mouthCenter{0, 0.2f, -0.6f};
+    glm::vec3 mouthSize{0.2f, 1.6f, 1.6f};
     Timings timings;
     std::string contactUsUrl, privacyPolicyUrl, termsOfUseUrl;
     std::string poisonCaption = "Poison", loadingText = "Loading...", startupHint = "Hold and drag",

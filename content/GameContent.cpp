@@ -133,8 +133,8 @@ void GameContent::BuildScene() {
 
     GameObject& headObject = Group(field, "Head", s.headPosition);
     auto& head = headObject.AddComponent<HeadView>();
-    HeadParts parts = BuildHeadLooks(headObject, s.mouthRadius);
-    auto& mouthVolume = parts.mouth->AddComponent<engine::SphereCollider>(s.mouthRadius);
+    HeadParts parts = BuildHeadLooks(headObject, s.mouthCenter);
+    auto& mouthVolume = parts.mouth->AddComponent<engine::BoxCollider>(s.mouthSize);
     mouthVolume.SetIsTrigger(true);
     head.SetCollider(parts.mouth->AddComponent<MouthCollider>());
     auto& animator = headObject.AddComponent<engine::Animator>(MakeHeadController());

@@ -24,11 +24,18 @@ namespace {
 constexpr glm::vec2 kPressAt{0.5f, 0.32f};
 // Seconds after the play panel turns current before pressing: its drag handlers are live by then.
 constexpr float kSettle = 0.3f;
-// Food this close in x to the mouth's line counts as a threat when poisoned.
-constexpr float kPoisonReach = 0.75f;
+// Room kept between poisoned food and the edge of what the mouth catches.
+constexpr float kPoisonMargin = 0.15f;
 }  // namespace
 
-AutoPlayer::AutoPlayer(engine::Engine& engine, GameContent& content) : _engine(engine), _content(content) {}
+AutoPlayer::AutoPlayer(engine::Engine& engine, GameContent& content) : _engine(engine), _content(content) {
+    const content::ContentData& data = content.data();
+    _mouthCenter = data.scene.mouthCenter;
+    _mouthHalf = data.scene.mouthSize * 0.5f;
+    float poisonRadius = 0.f;
+    for (const auto& food : data.bad) poisonRadius = std::max(poisonRadius, food.colliderRadius);
+    _poisonReach = _mouthHalf.x + poisonRadius + kPoisonMargin;
+}
 
 void AutoPlayer::Install() {
     _engine.platform().SetInputFilter(
@@ -43,14 +50,14 @@ void AutoPlayer::Resolve() {
 
 float AutoPlayer::TargetX() {
     const HeadView& head = *_head;
-    float mouthZ = head.transform().position().z - 0.6f;
+    const glm::vec3 mouth = head.transform().position() + _mouthCenter;
     const FoodItem* good = nullptr;
     const FoodItem* poison = nullptr;
     float goodZ = std::numeric_limits<float>::max(), poisonZ = std::numeric_limits<float>::max();
     _game->Spawner().CopyItems(_items);
     for (FoodItem* item : _items) {
         glm::vec3 p = item->transform().position();
-        if (p.z < mouthZ - 0.6f || p.y < -0.8f) continue;  // already past the mouth
+        if (p.z < mouth.z - _mouthHalf.z || p.y < mouth.y - _mouthHalf.y) continue;  // past the mouth
         bool poisoned = dynamic_cast<PoisonedFood*>(item) != nullptr;
         float& best = poisoned ? poisonZ : goodZ;
         if (p.z < best) {
@@ -62,10 +69,12 @@ float AutoPlayer::TargetX() {
     float target = good ? good->transform().position().x : current;
     if (poison && poisonZ < goodZ + 2.5f) {
         float px = poison->transform().position().x;
-        if (std::abs(target - px) < kPoisonReach) {
+        if (std::abs(target - px) < _poisonReach) {
             // Step aside, towards the side with more room.
-            float left = px - kPoisonReach - 0.1f, right = px + kPoisonReach + 0.1f;
-            target = (std::abs(left - target) < std::abs(right - target) && left >= -1.f) || right > 1.f ? left : right;
+            float left = px - _poisonReach - 0.1f, right = px + _poisonReach + 0.1f;
+            target = (std::abs(left - target) < std::abs(right - target) && left >= -1.f) || right > 1.f
+                         ? left
+                         : right;
         }
     }
     return std::clamp(target, -1.f, 1.f);
@@ -104,7 +113,7 @@ void AutoPlayer::Decide(engine::PointerState& pointer) {
         }
         return;
     }
-    engine::Camera* camera = engine::Camera::main();
+    engine::Camera* camera = MainCamera();
     if (!camera) return;
     if (!_holding) {
         _holding = true;
@@ -112,13 +121,29 @@ void AutoPlayer::Decide(engine::PointerState& pointer) {
         pointer.position = screen * kPressAt;
         engine::Ray ray = camera->ScreenPointToRay(pointer.position);
         float enter = 0.f;
-        _pressWorld = engine::Plane({0, 0, 1}, 0.f).Raycast(ray, enter) ? ray.GetPoint(enter) : glm::vec3(0.f);
+        _pressWorld =
+            engine::Plane({0, 0, 1}, 0.f).Raycast(ray, enter) ? ray.GetPoint(enter) : glm::vec3(0.f);
         _headXAtPress = _head->transform().position().x;
+        // The press frame reports the press point itself: the drag is measured from where the
+        // finger went down, so steering starts from the next frame.
+        pointer.held = true;
+        return;
     }
     pointer.held = true;
     glm::vec3 want = _pressWorld + glm::vec3(TargetX() - _headXAtPress, 0.f, 0.f);
     glm::vec3 pixel = camera->WorldToScreenPoint(want);
     pointer.position = glm::vec2(pixel.x, pixel.y);
+}
+
+engine::Camera* AutoPlayer::MainCamera() {
+    const engine::Scene& scene = _engine.scene();
+    engine::Camera* camera = _camera.Get();
+    if (!camera || _cameraVersion != scene.structureVersion() || !camera->isMain() ||
+        !camera->isActiveAndEnabled()) {
+        _camera = engine::Ref<engine::Camera>(engine::Camera::main(scene));
+        _cameraVersion = scene.structureVersion();
+    }
+    return _camera.Get();
 }
 
 }  // namespace chowline::play

@@ -10,7 +10,6 @@
 #include "game/states/GameState.h"
 #include "game/states/MultiplierState.h"
 #include "game/states/PauseState.h"
-#include "game/states/PlayState.h"
 #include "game/ui/ButtonMarkers.h"
 
 namespace chowline::play {
@@ -22,8 +21,31 @@ bool IsCurrent(GameState& screen) {
 }
 
 template <class T>
+T* Find(GameState& screen) {
+    return screen.gameObject().GetComponentInChildren<T>(true);
+}
+
+// The button is on screen: the game screen is shown and so is the panel that carries it (also
+// while that panel slides in or out).
+template <class T>
+bool IsShown(GameState& screen) {
+    T* button = Find<T>(screen);
+    return button && button->gameObject().activeInHierarchy();
+}
+
+template <class T>
 void Press(GameState& screen) {
-    if (auto* button = screen.gameObject().GetComponentInChildren<T>(true)) button->Hit();
+    if (auto* button = Find<T>(screen)) button->Hit();
+}
+
+// Esc, and going to the background, do what the pause button does wherever it is shown; with the
+// pause menu up, Esc is its continue button.
+void PauseOrContinue(GameState& screen, bool canContinue) {
+    if (IsCurrent<PauseState>(screen)) {
+        if (canContinue && IsShown<ContinueGameButton>(screen)) Press<ContinueGameButton>(screen);
+    } else if (IsShown<PauseMenuButton>(screen)) {
+        Press<PauseMenuButton>(screen);
+    }
 }
 }  // namespace
 
@@ -64,16 +86,10 @@ void DesktopControls::Setup(GameContent& content) {
 void DesktopControls::Update() {
     if (!_content) return;
     engine::Platform& platform = engine::Engine::Get().platform();
-    GameState& screen = Screen();
-    bool playing = IsCurrent<PlayState>(screen);
-    if (platform.KeyDown(engine::Key::Escape)) {
-        if (IsCurrent<PauseState>(screen))
-            Press<ContinueGameButton>(screen);
-        else if (playing)
-            Press<PauseMenuButton>(screen);
-    } else if (platform.WentToBackground() && playing) {
-        Press<PauseMenuButton>(screen);
-    }
+    if (platform.KeyDown(engine::Key::Escape))
+        PauseOrContinue(Screen(), true);
+    else if (platform.WentToBackground())
+        PauseOrContinue(Screen(), false);
 }
 
 }  // namespace chowline::play

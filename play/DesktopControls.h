@@ -1,7 +1,9 @@
 #pragma once
-// What players expect around the game on a desktop or phone: Esc opens and closes the pause menu,
-// Space taps in the bonus phase, the game pauses itself when it loses focus or goes to the
-// background; button clicks make their sound and the music follows the music switch.
+// What players expect around the game on a desktop or phone: Esc does what the pause button does
+// wherever that button is shown (during play, and while the play panel slides in or out) and, with
+// the pause menu up, what its continue button does; Space taps in the bonus phase; the game pauses
+// itself as the pause button would when it loses focus or goes to the background; button clicks
+// make their sound and the music follows the music switch.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"

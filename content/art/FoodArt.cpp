@@ -199,7 +199,9 @@ void BuildFoodLooks(GameObject& root, const FoodSpec& food) {
     } else {
         Plain(root, food);
     }
-    root.AddComponent<engine::SphereCollider>(food.size * 0.5f);
+    // The collision volume is a small core, not the whole look: the mouth catches what passes
+    // close to its line, so a big burger is no easier to catch than a carrot.
+    root.AddComponent<engine::SphereCollider>(food.colliderRadius);
     // The bite: a small, quick splash in the food's colour.
     auto& burst = Group(root, "Burst");
     auto& player = burst.AddComponent<engine::FeedbackPlayer>();

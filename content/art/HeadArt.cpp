@@ -21,7 +21,9 @@ using Clip = engine::AnimationClip;
 //   Body/Top/Face                  disgust (shake), end face (bob, tilt), neck layer (scale)
 //   .../Face/UpperLip, .../LowerLip end face (a wider mouth)
 //   .../Face/Jaw                   mouth layer (chewing, a bite), end face (grin)
-//   .../Face/Cheek*                cheeks layer
+//   .../Face/Jaw/Chin              neck layer (a fuller chin)
+//   .../Face/Full*                 neck layer (the cheeks fill out: pads that carry the cheeks)
+//   .../Face/Full*/Cheek*          cheeks layer
 //   .../Face/Eye*, .../Face/Brow*  face layer (frown, joy), end face (eyes)
 //   .../Face/Corner*               face layer, end face (the grin)
 //   .../Face/Jaw/Tongue, .../Face/Sick*  disgust
@@ -34,7 +36,9 @@ constexpr const char* Jaw = "Body/Top/Face/Jaw";
 constexpr const char* Tongue = "Body/Top/Face/Jaw/Tongue";
 constexpr const char* Eyes[2] = {"Body/Top/Face/EyeL", "Body/Top/Face/EyeR"};
 constexpr const char* Brows[2] = {"Body/Top/Face/BrowL", "Body/Top/Face/BrowR"};
-constexpr const char* Cheeks[2] = {"Body/Top/Face/CheekL", "Body/Top/Face/CheekR"};
+constexpr const char* Fulls[2] = {"Body/Top/Face/FullL", "Body/Top/Face/FullR"};
+constexpr const char* Cheeks[2] = {"Body/Top/Face/FullL/CheekL", "Body/Top/Face/FullR/CheekR"};
+constexpr const char* Chin = "Body/Top/Face/Jaw/Chin";
 constexpr const char* SickDrops[2] = {"Body/Top/Face/SickL", "Body/Top/Face/SickR"};
 constexpr const char* UpperLip = "Body/Top/Face/UpperLip";
 constexpr const char* LowerLip = "Body/Top/Face/Jaw/LowerLip";
@@ -47,14 +51,15 @@ constexpr float NeckRestY = NeckBottom + 0.5f * NeckHeight;
 constexpr float BrowY = 0.48f;
 constexpr float TongueZ = -0.26f;
 constexpr float CornerY = -0.14f;
-constexpr float CheekY = -0.04f;
 constexpr float FaceTilt = 20.f;
 constexpr float SickY = 0.34f;
 
-// The grown neck: this many times as tall, its foot staying in the torso and the head riding on its
-// top, lifted by (NeckGrowth - 1) * NeckHeight.
-constexpr float NeckGrowth = 3.f;
+// The well-fed pose: the neck this many times as tall (and thicker), its foot staying in the torso
+// and the head riding on its top, lifted by (NeckGrowth - 1) * NeckHeight; the weight shows mostly
+// in the face, which widens, with cheeks that fill out and a fuller chin.
+constexpr float NeckGrowth = 1.6f;
 constexpr float Lift = (NeckGrowth - 1.f) * NeckHeight;
+constexpr glm::vec3 CheekRest{0.37f, -0.04f, -0.44f};
 }  // namespace rig
 
 const glm::vec3 kSkin{0.98f, 0.78f, 0.60f};
@@ -153,22 +158,37 @@ std::shared_ptr<const Clip> HappyFace() {
     for (int i = 0; i < 2; ++i) {
         c->AddCurve(rig::Corners[i], AnimChannel::PositionY, {{0.f, rig::CornerY + 0.05f}});
         c->AddCurve(rig::Corners[i], AnimChannel::PositionX, {{0.f, (i == 0 ? -1.f : 1.f) * 0.29f}});
-        c->AddCurve(rig::Cheeks[i], AnimChannel::PositionY, {{0.f, rig::CheekY + 0.05f}});
+        c->AddCurve(rig::Cheeks[i], AnimChannel::PositionY, {{0.f, 0.05f}});
         c->AddCurve(rig::Eyes[i], AnimChannel::ScaleY, {{0.f, 1.f}});
     }
     return c;
 }
 std::shared_ptr<const Clip> GrownNeck() {
-    // A pose: the neck grown from its foot, the head lifted on it, a rounder head and a fuller
-    // torso. The layer weight (the share of the target weight eaten) blends it in.
+    // A pose, the head as it looks well fed: a wider, rounder face with full cheeks and a fuller
+    // chin, on a thicker and somewhat taller neck, over a fuller torso. The layer weight (the share
+    // of the target weight eaten, at most 0.8) blends it in.
     auto c = std::make_shared<Clip>("GrownNeck", 1.f, true);
     c->AddCurve(rig::Neck, AnimChannel::ScaleY, {{0.f, rig::NeckGrowth}});
+    c->AddCurve(rig::Neck, AnimChannel::ScaleX, {{0.f, 1.9f}});
+    c->AddCurve(rig::Neck, AnimChannel::ScaleZ, {{0.f, 1.9f}});
     c->AddCurve(rig::Neck, AnimChannel::PositionY, {{0.f, rig::NeckRestY + 0.5f * rig::Lift}});
     c->AddCurve(rig::Top, AnimChannel::PositionY, {{0.f, rig::Lift}});
-    for (auto ch : {AnimChannel::ScaleX, AnimChannel::ScaleY, AnimChannel::ScaleZ})
-        c->AddCurve(rig::Face, ch, {{0.f, 1.15f}});
-    c->AddCurve(rig::Torso, AnimChannel::ScaleX, {{0.f, 1.3f}});
-    c->AddCurve(rig::Torso, AnimChannel::ScaleZ, {{0.f, 1.3f}});
+    c->AddCurve(rig::Face, AnimChannel::ScaleX, {{0.f, 1.4f}});
+    c->AddCurve(rig::Face, AnimChannel::ScaleY, {{0.f, 1.12f}});
+    c->AddCurve(rig::Face, AnimChannel::ScaleZ, {{0.f, 1.25f}});
+    for (int i = 0; i < 2; ++i) {
+        const float side = i == 0 ? -1.f : 1.f;
+        for (auto ch : {AnimChannel::ScaleX, AnimChannel::ScaleY, AnimChannel::ScaleZ})
+            c->AddCurve(rig::Fulls[i], ch, {{0.f, 1.9f}});
+        // Out and a little down, so the full cheeks round the jaw line.
+        c->AddCurve(rig::Fulls[i], AnimChannel::PositionX, {{0.f, side * (rig::CheekRest.x + 0.08f)}});
+        c->AddCurve(rig::Fulls[i], AnimChannel::PositionY, {{0.f, rig::CheekRest.y - 0.1f}});
+    }
+    c->AddCurve(rig::Chin, AnimChannel::ScaleX, {{0.f, 1.45f}});
+    c->AddCurve(rig::Chin, AnimChannel::ScaleY, {{0.f, 1.6f}});
+    c->AddCurve(rig::Chin, AnimChannel::ScaleZ, {{0.f, 1.2f}});
+    c->AddCurve(rig::Torso, AnimChannel::ScaleX, {{0.f, 1.45f}});
+    c->AddCurve(rig::Torso, AnimChannel::ScaleZ, {{0.f, 1.45f}});
     return c;
 }
 
@@ -193,8 +213,12 @@ void BuildFace(engine::GameObject& face, HeadParts& parts) {
         auto& pupil = Part(eye, "Pupil", Mesh::Sphere(0.075f), dark, {0.01f * x, 0.04f, -0.08f});
         Part(pupil, "Glint", Mesh::Box(glm::vec3(0.04f)), white, {0.03f, 0.035f, -0.055f});
         Part(face, "Brow" + side, Mesh::Box({0.25f, 0.055f, 0.08f}), dark, {0.22f * x, rig::BrowY, -0.54f});
-        Part(face, "Cheek" + side, Ellipsoid({0.3f, 0.24f, 0.22f}), Paint("Cheek", kCheek),
-             {0.37f * x, rig::CheekY, -0.44f});
+        // The pad carries the rosy cheek: the neck layer fills the pad out, the cheeks layer
+        // puffs the cheek itself.
+        engine::GameObject& full =
+            Group(face, "Full" + side, {rig::CheekRest.x * x, rig::CheekRest.y, rig::CheekRest.z});
+        Part(full, "FullSkin", Ellipsoid({0.36f, 0.3f, 0.26f}), skin, {0.03f * x, -0.02f, 0.05f});
+        Part(full, "Cheek" + side, Ellipsoid({0.3f, 0.24f, 0.22f}), Paint("Cheek", kCheek), {0, 0, 0});
     }
     // Hidden (scaled to nothing) until disgust shows them.
     for (int s = -1; s <= 1; s += 2)
@@ -237,7 +261,7 @@ std::shared_ptr<const engine::AnimatorController> MakeHeadController() {
         "Head", std::move(layers), std::vector<engine::AnimatorParameter>{{"IsMultiplierState", false}});
 }
 
-HeadParts BuildHeadLooks(engine::GameObject& head, float mouthRadius) {
+HeadParts BuildHeadLooks(engine::GameObject& head, glm::vec3 mouthCenter) {
     using engine::Mesh;
     auto shirt = Paint("Shirt", kShirt);
     engine::GameObject& body = Group(head, "Body");
@@ -252,8 +276,7 @@ HeadParts BuildHeadLooks(engine::GameObject& head, float mouthRadius) {
     BuildFace(Group(top, "Face", {0, 0, 0}, {rig::FaceTilt, 0, 0}), parts);
     // The mouth trigger sits in front of the face where falling food arrives; it stays put while
     // the neck grows, so catching does not change with the weight.
-    parts.mouth = &Group(head, "Mouth", {0, 0.2f, -0.6f});
-    (void)mouthRadius;
+    parts.mouth = &Group(head, "Mouth", mouthCenter);
     return parts;
 }
 

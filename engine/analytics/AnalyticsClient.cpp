@@ -24,8 +24,9 @@ namespace engine {
 using SteadyClock = std::chrono::steady_clock;
 using nlohmann::json;
 
-// Everything below is guarded by `mutex`, except what the sender reads without it: `transport`,
-// `serverUrl` and `apiKey` (fixed once Init has started the sender) and `cancel` (atomic).
+// Everything below is guarded by `mutex`, except what the sender reads without it: `transport` (the
+// sender's own: set before it starts, or by it as it starts), `serverUrl` and `apiKey` (fixed once
+// Init has started the sender) and `cancel` (atomic).
 struct AnalyticsClient::State {
     explicit State(AnalyticsOptions o) : options(std::move(o)) {}
 
@@ -201,13 +202,15 @@ bool AnalyticsClient::Init(const std::string& projectKey) {
         s.apiKey = projectKey;
         s.queue.emplace(s.dataFolder / QueueFolderName, s.options.maxQueueEvents);
         s.queue->Load();
-#ifdef CHOWLINE_NO_CURL
         s.transport = s.options.transport;
-#else
-        s.transport = s.options.transport ? s.options.transport : MakeCurlTransport();
-#endif
         s.mode = AnalyticsMode::Server;
-        s.sender = std::thread([&s] { s.SenderLoop(); });
+        s.sender = std::thread([&s] {
+#ifndef CHOWLINE_NO_CURL
+            // The libcurl sender is a module: loading it here keeps its libraries off the start.
+            if (!s.transport) s.transport = MakeCurlTransport();
+#endif
+            s.SenderLoop();
+        });
         if (s.logging)
             Log::Info("Analytics: sending events to {} with project key {} ({} queued from earlier runs)",
                       s.serverUrl, MaskSecret(projectKey), s.queue->Size());

@@ -8,11 +8,14 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return _gameObject->transform(); }
+Transform& Component::transform() const {
+    return _gameObject->transform();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled == _enabled) return;
     _enabled = enabled;
+    if (_gameObject) _gameObject->scene().StructureChanged();
     if (!_gameObject || !_gameObject->scene().RunsHooks() || !_gameObject->activeInHierarchy()) return;
     if (enabled && !_enableCalled) {
         if (!_awoken) {
@@ -36,8 +39,12 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return Engine::Get().routines().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(const RoutineHandle& handle) { Engine::Get().routines().Stop(handle); }
+void Component::StopRoutine(const RoutineHandle& handle) {
+    Engine::Get().routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { Engine::Get().routines().StopAll(*this); }
+void Component::StopAllRoutines() {
+    Engine::Get().routines().StopAll(*this);
+}
 
 }  // namespace engine

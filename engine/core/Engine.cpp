@@ -45,10 +45,13 @@ Engine& Engine::Get() {
     return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
 bool Engine::Frame() {
     if (!_platform.BeginFrame()) return false;
+    _tweens->BeginFrame();
     _clock.Advance(_platform.FrameDelta());
     _scene->UpdateComponents();
     _routines.Step(_clock.time());
@@ -74,7 +77,11 @@ bool Engine::RunUntil(const std::function<bool()>& done, int maxFrames) {
     return done();
 }
 
-float Time::time() { return Engine::Get().clock().time(); }
-float Time::deltaTime() { return Engine::Get().clock().deltaTime(); }
+float Time::time() {
+    return Engine::Get().clock().time();
+}
+float Time::deltaTime() {
+    return Engine::Get().clock().deltaTime();
+}
 
 }  // namespace engine

@@ -30,6 +30,7 @@ void GameObject::SetActive(bool active) {
     if (active == _activeSelf) return;
     bool was = activeInHierarchy();
     _activeSelf = active;
+    _scene->StructureChanged();
     bool now = activeInHierarchy();
     if (!was && now)
         Activate();
@@ -42,6 +43,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, bool frameHooks) {
     c->_gameObject = this;
     c->_frameHooks = frameHooks;
     _components.push_back(std::move(component));
+    _scene->StructureChanged();
     if (_scene->RunsHooks() && activeInHierarchy()) {
         c->_awoken = true;
         c->Awake();
@@ -89,6 +91,7 @@ void GameObject::Deactivate() {
 
 void GameObject::RunDestroyHooks() {
     _destroyPending = true;
+    _scene->StructureChanged();
     if (!_scene->RunsHooks()) return;
     for (size_t i = 0; i < _children.size(); ++i) _children[i]->RunDestroyHooks();
     for (size_t i = 0; i < _components.size(); ++i) {

@@ -7,6 +7,12 @@
 
 namespace engine {
 
+namespace {
+// A wait within this many seconds of its end is over, as a tween's end is (TweenNode.h): frame
+// steps summed on the float clock can fall a hair short of the wait, which would end it a frame late.
+constexpr float kWaitTolerance = 1e-5f;
+}  // namespace
+
 void Routine::Resume() {
     if (Done()) return;
     _h.resume();
@@ -66,7 +72,7 @@ void RoutineRunner::Step(float now) {
             continue;
         }
         auto& p = s->routine.Promise();
-        if (!p.waitFrame && now < p.resumeAt) continue;
+        if (!p.waitFrame && now < p.resumeAt - kWaitTolerance) continue;
         p.waitFrame = false;
         try {
             s->routine.Resume();

@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "engine/core/Component.h"
@@ -9,7 +10,15 @@
 
 namespace engine {
 
-Scene::Scene(bool runsHooks) : _runsHooks(runsHooks) {}
+namespace {
+std::atomic<std::uint64_t> g_structureVersions{0};
+}  // namespace
+
+Scene::Scene(bool runsHooks) : _runsHooks(runsHooks), _structureVersion(++g_structureVersions) {}
+
+void Scene::StructureChanged() {
+    _structureVersion = ++g_structureVersions;
+}
 
 Scene::~Scene() {
     // Destroy hooks first, while every object still exists, then free.
@@ -30,6 +39,7 @@ std::vector<std::unique_ptr<GameObject>>& Scene::SiblingsOf(GameObject* parent) 
 }
 
 std::unique_ptr<GameObject> Scene::Detach(GameObject& go) {
+    StructureChanged();
     auto& siblings = SiblingsOf(go._parent);
     for (auto it = siblings.begin(); it != siblings.end(); ++it) {
         if (it->get() == &go) {
@@ -42,6 +52,7 @@ std::unique_ptr<GameObject> Scene::Detach(GameObject& go) {
 }
 
 void Scene::Insert(std::unique_ptr<GameObject> go, GameObject* parent, size_t index) {
+    StructureChanged();
     go->_parent = parent;
     auto& siblings = SiblingsOf(parent);
     index = std::min(index, siblings.size());
@@ -89,13 +100,17 @@ void Scene::Unload() {
 }
 
 void Scene::UpdateComponents() {
-    _updateList.clear();
-    for (const auto& root : _roots) {
-        root->Visit(false, [&](const GameObject& go) {
-            for (const auto& c : go._components)
-                if (c->_enabled && c->_frameHooks && c.get() != go._transform) _updateList.emplace_back(c.get());
-            return true;
-        });
+    if (_updateListVersion != _structureVersion) {
+        _updateListVersion = _structureVersion;
+        _updateList.clear();
+        for (const auto& root : _roots) {
+            root->Visit(false, [&](const GameObject& go) {
+                for (const auto& c : go._components)
+                    if (c->_enabled && c->_frameHooks && c.get() != go._transform)
+                        _updateList.emplace_back(c.get());
+                return true;
+            });
+        }
     }
     // Every component meets Start before its first Update, both in scene order.
     for (size_t i = 0; i < _updateList.size(); ++i) {

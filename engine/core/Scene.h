@@ -1,14 +1,15 @@
 #pragma once
 // The scene: root objects in order, scene-wide look-ups, the per-frame update pass and deferred
 // destruction.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 
@@ -57,6 +58,13 @@ public:
     void FlushDestroyed(float now);
     size_t ObjectCount() const;
 
+    // Counts changes of the scene's structure: an object made, moved, activated, deactivated or
+    // destroyed, a component added, enabled or disabled. Passes that walk the scene every frame keep
+    // what they found while it stays the same.
+    // No two scenes share a version, so a pass never mistakes a new scene for one it walked before.
+    std::uint64_t structureVersion() const { return _structureVersion; }
+    void StructureChanged();
+
 private:
     friend class Transform;
     friend class GameObject;
@@ -71,7 +79,10 @@ private:
     bool _runsHooks;
     std::vector<std::unique_ptr<GameObject>> _roots;
     std::vector<PendingDestroy> _pending;
-    std::vector<Ref<Component>> _updateList;  // reused every frame so the steady frame does not allocate
+    // The components with frame hooks in scene order, found again only when the structure changed.
+    std::vector<Ref<Component>> _updateList;
+    std::uint64_t _structureVersion;
+    std::uint64_t _updateListVersion = 0;
 };
 
 }  // namespace engine

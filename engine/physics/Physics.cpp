@@ -21,8 +21,19 @@ bool Physics::Pair::operator<(const Pair& o) const {
 }
 
 void Physics::Gather(Scene& scene) {
-    _entries.clear();
     _triggers.clear();
+    if (_gatheredScene == &scene && _gatheredVersion == scene.structureVersion()) {
+        for (size_t i = 0; i < _entries.size(); ++i) {
+            Entry& e = _entries[i];
+            e.shape = e.collider->GetWorldShape();
+            e.trigger = e.collider->isTrigger();
+            if (e.trigger) _triggers.push_back(i);
+        }
+        return;
+    }
+    _gatheredScene = &scene;
+    _gatheredVersion = scene.structureVersion();
+    _entries.clear();
     for (const auto& root : scene.roots()) {
         root->Visit(false, [&](const GameObject& go) {
             if (go.IsDestroyPending()) return true;

@@ -7,6 +7,7 @@
 // component of both objects, each with the other side's collider: the trigger's object first (of
 // two triggers, the earlier in scene order), new contacts in scene order. A pair that stays overlapping
 // does not fire again; one that separates (or drops out) and overlaps again fires again.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -45,7 +46,11 @@ private:
     // Reused every step so a steady frame does not allocate.
     std::vector<Entry> _entries;
     std::vector<size_t> _triggers;  // indices into _entries
-    std::vector<Pair> _contacts;    // sorted; overlapping as of the last step
+    // The scene and structure the colliders in _entries were found in: while they stay the same only
+    // the shapes are brought up to date.
+    const Scene* _gatheredScene = nullptr;
+    std::uint64_t _gatheredVersion = 0;
+    std::vector<Pair> _contacts;  // sorted; overlapping as of the last step
     std::vector<Pair> _current;
     std::vector<Pair> _began;
 };

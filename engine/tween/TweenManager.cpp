@@ -17,6 +17,10 @@ void TweenManager::Add(std::shared_ptr<Node> node) {
     _queued.push_back(std::move(node));
 }
 
+void TweenManager::BeginFrame() {
+    _ready = _queued.size();
+}
+
 void TweenManager::Update(float dt) {
     if (_updating) throw std::logic_error("TweenManager::Update called from inside a tween callback");
     _updating = true;
@@ -25,13 +29,17 @@ void TweenManager::Update(float dt) {
         ~Reset() { flag = false; }
     } reset{_updating};
 
-    // Nodes put in a sequence meanwhile are moved by that sequence instead.
-    for (auto& node : _queued) {
+    // Nodes made in earlier frames start; nodes put in a sequence meanwhile are moved by that
+    // sequence instead. Nodes made in this frame keep their place in the queue.
+    const size_t ready = std::min(_ready, _queued.size());
+    for (size_t i = 0; i < ready; ++i) {
+        auto& node = _queued[i];
         if (node->state != NodeState::Queued || node->Done()) continue;
         node->state = NodeState::Running;
         _running.push_back(std::move(node));
     }
-    _queued.clear();
+    _queued.erase(_queued.begin(), _queued.begin() + static_cast<std::ptrdiff_t>(ready));
+    _ready = 0;
 
     // Callbacks may make tweens (they go to _queued) or kill them (they are only marked), so
     // _running keeps its size and order during the loop.
@@ -59,6 +67,7 @@ void TweenManager::KillAll() {
     for (auto& node : _running) node->tree->aborted = true;
     if (!_updating) {
         _queued.clear();
+        _ready = 0;
         _running.clear();
     }
 }

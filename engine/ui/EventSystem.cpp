@@ -11,27 +11,44 @@ bool IsOver(const Button& button, glm::vec2 point) {
     return rect && rect->Contains(point);
 }
 
-}  // namespace
-
-Button* EventSystem::ButtonAt(const Scene& scene, glm::vec2 point) {
-    Button* top = nullptr;
+// The buttons of the active objects, in hierarchy order.
+void GatherButtons(const Scene& scene, std::vector<Button*>& out) {
+    out.clear();
     for (const auto& root : scene.roots()) {
         root->Visit(false, [&](const GameObject& go) {
             for (const auto& c : go.components())
-                if (auto* button = dynamic_cast<Button*>(c.get());
-                    button && button->IsInteractable() && IsOver(*button, point))
-                    top = button;
+                if (auto* button = dynamic_cast<Button*>(c.get())) out.push_back(button);
             return true;
         });
     }
+}
+
+// The last interactable one under `point`: the one drawn on top.
+Button* TopmostAt(const std::vector<Button*>& buttons, glm::vec2 point) {
+    Button* top = nullptr;
+    for (Button* button : buttons)
+        if (button->IsInteractable() && IsOver(*button, point)) top = button;
     return top;
+}
+
+}  // namespace
+
+Button* EventSystem::ButtonAt(const Scene& scene, glm::vec2 point) {
+    std::vector<Button*> buttons;
+    GatherButtons(scene, buttons);
+    return TopmostAt(buttons, point);
 }
 
 void EventSystem::Update() {
     const PointerState& pointer = Engine::Get().platform().Pointer();
     if (pointer.down) {
         Release();
-        _pressed = ButtonAt(gameObject().scene(), pointer.position);
+        const Scene& scene = gameObject().scene();
+        if (_buttonsVersion != scene.structureVersion()) {
+            _buttonsVersion = scene.structureVersion();
+            GatherButtons(scene, _buttons);
+        }
+        _pressed = TopmostAt(_buttons, pointer.position);
     }
     Button* button = _pressed.Get();
     if (!button) return;

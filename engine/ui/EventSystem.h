@@ -5,6 +5,9 @@
 // and it can still be pressed. A press and release within one frame clicks as well.
 #include <glm/glm.hpp>
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
@@ -24,6 +27,10 @@ public:
 private:
     void Release();
     Ref<Button> _pressed;
+    // The buttons of the active objects in hierarchy order, found again when the scene's structure
+    // has changed since.
+    std::vector<Button*> _buttons;
+    std::uint64_t _buttonsVersion = 0;
 };
 
 }  // namespace engine::ui

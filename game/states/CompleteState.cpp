@@ -56,8 +56,10 @@ void CompleteState::OnEnterState() {
     Required(_resultField, *this, "_resultField").SetText(fmt::format("YOU GAINED {0} KG", score));
     engine::tween::Sequence::Create()
         .AppendInterval(_displayTime)
-        .OnComplete([self = engine::Ref<CompleteState>(this)] {
-            if (CompleteState* state = self.Get()) state->Execute<EndState>();
+        .OnComplete([self = engine::Ref<CompleteState>(this), visit = EnteringVisit()] {
+            // Only while this visit lasts: a result left meanwhile has no end of its own.
+            if (CompleteState* state = self.Get(); state && state->IsVisitCurrent(visit))
+                state->Execute<EndState>();
         });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The result of a level: shows "YOU GAINED {0} KG" with a picture chosen by the score for
-// `_displayTime` seconds, then requests the end state. The picture is shown exactly while the
-// state is current.
+// `_displayTime` seconds, then requests the end state (unless the state was left or entered again
+// meanwhile). The picture is shown exactly while the state is current.
 #include <array>
 
 #include "engine/core/Ref.h"

@@ -21,6 +21,7 @@ void GameLoopState::Create(IStateExecutable<GameLoopState>& controller) {
 
 void GameLoopState::Enter() {
     const unsigned visit = ++_visit;
+    _left = false;
     EnterTransition([self = engine::Ref<GameLoopState>(this), visit] {
         if (auto* s = self.Get()) s->CompleteSlide(visit, &GameLoopState::OnEnterState);
     });
@@ -28,6 +29,7 @@ void GameLoopState::Enter() {
 
 void GameLoopState::Exit() {
     const unsigned visit = _visit;
+    _left = true;
     ExitTransition([self = engine::Ref<GameLoopState>(this), visit] {
         if (auto* s = self.Get()) s->CompleteSlide(visit, &GameLoopState::OnExitState);
     });

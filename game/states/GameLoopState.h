@@ -38,6 +38,12 @@ protected:
     // quick return within 0.25 s). The slide-out of such a visit leaves the panel shown: it is the
     // newer visit's panel now.
     bool IsStaleTransition() const { return _hookVisit != 0 && _hookVisit != _visit; }
+    // Inside OnEnterState: the visit whose slide-in has just ended. Work scheduled for later (a
+    // display time) asks IsVisitCurrent with it, so that it ends when the state is left or
+    // entered again meanwhile.
+    unsigned EnteringVisit() const { return _hookVisit; }
+    // True while `visit` is the state's current visit: entered and not left since.
+    bool IsVisitCurrent(unsigned visit) const { return visit != 0 && visit == _visit && !_left; }
 
 private:
     void EnterTransition(std::function<void()> completeTransition);
@@ -48,6 +54,7 @@ private:
     IStateExecutable<GameLoopState>* _controller = nullptr;  // the game screen's machine; outlives the panels
     unsigned _visit = 0;      // Enter calls so far; the current (or last) visit
     unsigned _hookVisit = 0;  // the visit whose slide completion is running; 0 outside one
+    bool _left = false;       // Exit called since the last Enter
 };
 
 }  // namespace chowline

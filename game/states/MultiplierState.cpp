@@ -143,9 +143,13 @@ void MultiplierState::OnEnterState() {
     camera.CloseUp();
     head.ToCenter();
     head.OnEnterMultiplierState();
-    engine::tween::Sequence::Create().AppendInterval(_displayTime).OnComplete([self] {
-        if (MultiplierState* s = self.Get()) s->Execute<CompleteState>();
-    });
+    // The phase ends with this visit: a display time left over from a visit that was left (a pause
+    // and END LEVEL in the slide-out of play) must not cut a later level short.
+    engine::tween::Sequence::Create()
+        .AppendInterval(_displayTime)
+        .OnComplete([self, visit = EnteringVisit()] {
+            if (MultiplierState* s = self.Get(); s && s->IsVisitCurrent(visit)) s->Execute<CompleteState>();
+        });
     startTime = engine::Time::time();
 }
 

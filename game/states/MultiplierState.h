@@ -3,7 +3,8 @@
 // and drops the belt out of view; once its slide-in has finished the camera closes up on the
 // centred head and the tap meter runs for `_displayTime` seconds. Every tap counts on the label
 // and speeds up the chewing, the arrow swings with the meter, and every new best rate figure sets
-// the level's result to the head's weight times that figure. Then the completion state follows.
+// the level's result to the head's weight times that figure. Then the completion state follows,
+// unless the phase was left (paused, ended) or entered again before its display time was over.
 //
 //   bonus.SetCpsField(tapsLabel);        // "0 taps", then "{0} taps"
 //   bonus.SetTapFastText(promptLabel);   // pulsed only by TwistTextAlpha

@@ -28,8 +28,6 @@ void PlayState::Construct(PlayerInput& input, Game& game, HeadView& headView, Co
     _game = &game;
     _headView = headView;
     _conveyor = conveyor;
-    // A hold that began before play first listened (during the first slide-in) steers from the
-    // head's own place, not from the origin: the head never leaves its height and depth.
     _headPosition = headView.transform().position();
 }
 
@@ -80,6 +78,12 @@ void PlayState::OnEnterState() {
         if (PlayState* s = self.Get()) s->OnStartHolding();
     });
 
+    // A hold that began before play listened (during the slide-in, a pause, the bonus phase)
+    // steers from the head's place now, not from where an earlier hold began: the first offset
+    // heard re-bases it, so the head does not jump and never leaves its height and depth.
+    _headPosition = Head().transform().position();
+    _rebaseHold = true;
+
     label->SetText("Level\n" + std::to_string(Session().FakeLevel() + 1));
 
     engine::GameObject* panel = _startupPanel.Get();
@@ -105,9 +109,14 @@ void PlayState::UnsubscribeInput() {
 
 void PlayState::OnStartHolding() {
     _headPosition = Head().transform().position();
+    _rebaseHold = false;
 }
 
 void PlayState::OnPositionChanged(glm::vec3 offset) {
+    if (_rebaseHold) {
+        _headPosition = Head().transform().position() - glm::vec3(offset.x, 0.f, 0.f);
+        _rebaseHold = false;
+    }
     const float x = std::clamp(_headPosition.x + offset.x, -1.f, 1.f);
     Head().transform().SetPosition({x, _headPosition.y, _headPosition.z});
 }

@@ -69,6 +69,7 @@ private:
     engine::Ref<ConveyorController> _conveyor;
 
     glm::vec3 _headPosition{0.f};  // the head's world position when the current hold began
+    bool _rebaseHold = false;      // play (re)started listening: the next offset re-bases the hold
     engine::tween::Sequence _clip;
 
     float _displayDelay;

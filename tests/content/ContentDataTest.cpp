@@ -41,7 +41,13 @@ TEST(ContentDataTest, BadFilesNameTheFileTheFieldAndTheValue) {
         {"food.json", R"({"good": [{"name": "a", "wieght": 3}], "bad": [{"name": "x"}]})",
          "field \"good[0].wieght\": unknown field"},
         {"food.json", "[1]", "the top level must be a JSON object"},
+        {"food.json", R"({"good": [{"name": "a", "colliderRadius": 0}], "bad": [{"name": "x"}]})",
+         "field \"good[0].colliderRadius\": 0 is outside 0.01 to 3"},
         {"scene.json", R"({"camera": {}})", "field \"camera.menu\": is missing"},
+        {"scene.json",
+         R"({"camera": {"menu": {}, "stage": {}, "head": {}}, "belt": {}, "spawnPoints": [[0,0,0],[1,0,0]],
+             "head": {"mouth": {"size": [0.2, -1, 1]}}})",
+         "field \"head.mouth.size\": [0.2,-1,1] is outside 0.01 to 10"},
         {"scene.json", "{", "not valid JSON"},
     };
     for (const auto& c : cases) {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/sdl/PngFile.h"
+#include "engine/platform/PngFile.h"
 #include "support/TempDir.h"
 
 namespace engine {

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -29,7 +30,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
-#include "engine/platform/sdl/PngFile.h"
+#include "engine/platform/PngFile.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -149,6 +150,20 @@ float SkinCentreX(const engine::RgbaImage& image, Box b) {
 
 // ---- Runs of the executable ----------------------------------------------------------------------
 
+// The most draw calls of any frame of a run, from the renderer's own line at its end ("Renderer: N
+// frames; draw calls a frame: median M, max X; ..."); -1 without that line.
+int MaxDrawCalls(const std::string& log) {
+    const std::string marker = "draw calls a frame: median ";
+    size_t at = log.find(marker);
+    if (at == std::string::npos) return -1;
+    at = log.find(", max ", at);
+    if (at == std::string::npos) return -1;
+    return std::atoi(log.c_str() + at + 6);
+}
+
+// A frame's draw calls stay within this on every screen of the game.
+constexpr int DrawCallBudget = 30;
+
 struct Shot {
     int exitCode = -1;
     std::string log;
@@ -198,6 +213,9 @@ protected:
     void ExpectCleanRun(const Shot& shot) {
         EXPECT_EQ(shot.exitCode, 0) << shot.log;
         EXPECT_NE(shot.log.find("First frame presented"), std::string::npos) << shot.log;
+        int drawCalls = MaxDrawCalls(shot.log);
+        EXPECT_GT(drawCalls, 0) << shot.log;
+        EXPECT_LE(drawCalls, DrawCallBudget) << "draw calls in the busiest frame of the run";
         EXPECT_EQ(shot.log.find("does not draw"), std::string::npos)
             << "every icon the screens name is drawn\n"
             << shot.log;
@@ -217,16 +235,19 @@ TEST_F(GameWindowTest, PlayShowsTheStripedBeltAndTheHeadWhereTheStageCameraPutsT
     glm::vec3 belt = Vec3(scene.at("belt").at("position"));
     float length = scene.at("belt").at("length").get<float>();
 
-    // Along the band between the food lanes, from the near end half-way up: grey, in stripes.
+    // Along a band of the belt, from the near end half-way up: grey, in stripes. Food riding over
+    // the band is left out of the stripe count (its colours would move the light/dark threshold).
     std::vector<int> level;
-    int grey = 0;
+    int grey = 0, samples = 0;
     for (float z = belt.z - 0.5f * length + 1.f; z < belt.z; z += 0.05f) {
         glm::vec2 at = camera.ToScreen({0.4f, belt.y, z});
         Pixel p = shot.image.At(static_cast<int>(at.x), static_cast<int>(at.y));
-        if (IsBelt(p)) ++grey;
+        ++samples;
+        if (!IsBelt(p)) continue;
+        ++grey;
         level.push_back(p.g);
     }
-    const int samples = static_cast<int>(level.size());
+    ASSERT_FALSE(level.empty());
     const auto [lo, hi] = std::minmax_element(level.begin(), level.end());
     const int middle = (*lo + *hi) / 2;
     int stripes = 0;
@@ -286,6 +307,28 @@ TEST_F(GameWindowTest, ResultShowsItsTextAndMedalOverTheHappyHead) {
     glm::vec3 head = Vec3(SceneFile().at("head").at("position"));
     head.x = 0.f;
     EXPECT_GT(Count(shot.image, HeadBand(camera, head), IsSkin), 15000) << "the head below the medal";
+}
+
+TEST_F(GameWindowTest, ThePauseMenuOverPlayDimsTheWholeScreenWithinTheDrawCallBudget) {
+    // The busiest screen: the game behind a dimming overlay, switches, links and buttons, each with
+    // its label.
+    const auto script = dir.path() / "pause.txt";
+    std::ofstream(script) << "3.0 key escape\n";
+    std::vector<std::string> argv = Command(4.f, false, "0.0333333", 1000);
+    argv.insert(argv.end(), {"--script", script.string()});
+    testsupport::ProcessResult r = testsupport::Run(argv, Env());
+    Shot shot{r.exitCode, r.out + r.err, {}};
+    if (std::filesystem::exists(dir.path() / "shot.png"))
+        shot.image = engine::LoadPng(dir.path() / "shot.png");
+    ASSERT_NO_FATAL_FAILURE(ExpectCleanRun(shot));
+    // No bright sky left at the top: the overlay covers it.
+    const Box top = FromTop(270, 30, 540, 60);
+    const int all = (top.x1 - top.x0) * (top.y1 - top.y0);
+    EXPECT_GT(Count(shot.image, top,
+                    [](Pixel p) {
+                        return std::max({p.r, p.g, p.b}) < 130;
+                    }),
+              all * 95 / 100);
 }
 
 // ---- The game's own icons ------------------------------------------------------------------------

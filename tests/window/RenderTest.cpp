@@ -9,6 +9,7 @@
 #include "engine/feedback/FeedbackPlayer.h"
 #include "engine/feedback/ParticleFeedback.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshDetail.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -295,6 +296,82 @@ TEST_F(RenderTest, LongTextWrapsInsideANarrowLabel) {
     EXPECT_GT(rows, 3 * 24) << "several lines of text";
     EXPECT_EQ(Changed(image, {0, 300, 165, 400}), 0) << "nothing left of the rect";
     EXPECT_EQ(Changed(image, {375, 300, 165, 400}), 0) << "nothing right of the rect";
+}
+
+TEST_F(RenderTest, SharedShapesDrawInOneCallEachAndKeepTheirOwnColours) {
+    auto& camera = AddCamera({0.f, 0.f, -10.f});
+    const glm::vec3 colours[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {1, 0, 1}, {0, 1, 1}};
+    std::vector<std::pair<glm::vec3, glm::vec3>> balls;  // where, what colour
+    for (int i = 0; i < 24; ++i) {
+        glm::vec3 at(-2.25f + 0.9f * static_cast<float>(i % 6), 1.f + 0.9f * static_cast<float>(i / 6), 0.f);
+        auto& go = scene().CreateObject("Ball");
+        go.transform().SetPosition(at);
+        go.AddComponent<engine::MeshRenderer>(
+            engine::Mesh::Sphere(0.4f),
+            std::make_shared<engine::Material>("Paint", glm::vec4(colours[i % 6], 1.f)));
+        balls.emplace_back(at, colours[i % 6]);
+    }
+    for (int i = 0; i < 12; ++i) {
+        auto& go = scene().CreateObject("Crate");
+        go.transform().SetPosition({-3.f + 0.55f * static_cast<float>(i), -3.f, 0.f});
+        go.AddComponent<engine::MeshRenderer>(engine::Mesh::Box(glm::vec3(0.4f)));
+    }
+    // The UI: shapes around two labels.
+    auto& canvas = AddCanvas();
+    for (int i = 0; i < 4; ++i)
+        AddRect(canvas, {20.f + 60.f * static_cast<float>(i), 20.f}, {40.f, 40.f}).AddComponent<Image>();
+    AddRect(canvas, {20.f, 80.f}, {300.f, 60.f}).AddComponent<Label>("ONE").fontSize = 40.f;
+    for (int i = 0; i < 4; ++i)
+        AddRect(canvas, {300.f + 60.f * static_cast<float>(i), 20.f}, {40.f, 40.f}).AddComponent<Image>();
+    AddRect(canvas, {20.f, 150.f}, {300.f, 60.f}).AddComponent<Label>("TWO").fontSize = 40.f;
+
+    const auto& image = Frame();
+    const auto& stats = renderer->LastFrame();
+    EXPECT_EQ(stats.meshes, 36);
+    EXPECT_EQ(stats.labels, 2);
+    // One draw for the balls, one for the crates; the UI one up to and with the first label, one for
+    // the second.
+    EXPECT_EQ(stats.drawCalls, 4);
+    for (const auto& [at, colour] : balls) {
+        glm::vec3 p = camera.WorldToScreenPoint(at);
+        glm::u8vec4 pixel = image.At(static_cast<int>(p.x), static_cast<int>(p.y));
+        for (int c = 0; c < 3; ++c) {
+            if (colour[c] > 0.f)
+                EXPECT_GT(pixel[c], 100) << "ball at " << at.x << ", " << at.y;
+            else
+                EXPECT_LT(pixel[c], 8) << "ball at " << at.x << ", " << at.y;
+        }
+    }
+}
+
+TEST_F(RenderTest, SpheresKeepTheirRoundOutlineAtEverySizeOnScreen) {
+    // Spheres from a few pixels across to a large disc: each covers the true disc's area to within
+    // a band of half a pixel around its outline, whatever detail it is drawn with (a disc so large
+    // that the full detail strays further keeps the full detail's outline).
+    auto& camera = AddCamera({0.f, 0.f, -10.f});
+    const float pixelsPerUnit = 585.f / std::tan(glm::radians(camera.fieldOfView()) * 0.5f);  // at depth 1
+    struct Case {
+        float radius, distance;
+    };
+    const Case cases[] = {{0.05f, 20.f}, {0.2f, 20.f}, {0.5f, 12.f}, {1.5f, 14.f}, {2.f, 12.f}};
+    auto material = std::make_shared<engine::Material>("Black", glm::vec4(0.f, 0.f, 0.f, 1.f));
+    auto& ball = scene().CreateObject("Ball");
+    auto& mesh = ball.AddComponent<engine::MeshRenderer>(engine::Mesh::Sphere(1.f), material);
+    for (const Case& c : cases) {
+        ball.transform().SetPosition({0.f, 0.f, c.distance - 10.f});
+        mesh.SetMesh(engine::Mesh::Sphere(c.radius));
+        const auto& image = Frame();
+        // The outline of a sphere seen from its centre's distance d: a circle of angular radius asin(r / d).
+        float r = pixelsPerUnit * c.radius / std::sqrt(c.distance * c.distance - c.radius * c.radius);
+        int covered = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) covered += image.At(x, y).r < 60;
+        float fullDetailGap =
+            r * (1.f - std::cos(glm::pi<float>() / static_cast<float>(engine::DetailSegments.back())));
+        float area = glm::pi<float>() * r * r;
+        float band = 2.f * glm::pi<float>() * r * std::max(0.5f, fullDetailGap) + 4.f;
+        EXPECT_NEAR(static_cast<float>(covered), area, band) << "a sphere of " << r << " pixels' radius";
+    }
 }
 
 TEST_F(RenderTest, ParticleBurstsFlyOutAndFade) {

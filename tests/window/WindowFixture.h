@@ -7,7 +7,7 @@
 
 #include "TestDisplay.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/sdl/PngFile.h"
+#include "engine/platform/PngFile.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "support/TempDir.h"

@@ -1,8 +1,10 @@
 #include "engine/platform/sdl/SdlAudio.h"
 
+#include <array>
 #include <chrono>
 #include <future>
 
+#include "engine/audio/Mixer.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlHandles.h"
@@ -10,133 +12,111 @@
 namespace engine::sdl {
 namespace {
 
-constexpr int MusicChannel = 0;  // reserved: effects never take it
+constexpr int SampleRate = 44100;
 constexpr int EffectChannels = 15;
-constexpr int EffectGroup = 1;
-constexpr int MusicVolume = MIX_MAX_VOLUME * 2 / 5;
+constexpr float MusicVolume = 0.4f;
 constexpr SoundId AllSounds[] = {SoundId::Bite, SoundId::PoisonedBite, SoundId::Tap, SoundId::ButtonClick,
                                  SoundId::LevelComplete};
 
-const char* SoundName(SoundId id) {
-    switch (id) {
-        case SoundId::Bite:
-            return "Bite";
-        case SoundId::PoisonedBite:
-            return "PoisonedBite";
-        case SoundId::Tap:
-            return "Tap";
-        case SoundId::ButtonClick:
-            return "ButtonClick";
-        case SoundId::LevelComplete:
-            return "LevelComplete";
-    }
-    return "?";
-}
-
-// Mixer chunks from a WAV image of synthesised PCM, converted by the mixer to the device's own format.
-ChunkPtr LoadChunk(const std::vector<std::uint8_t>& wav) {
-    SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
-    if (!rw) return nullptr;
-    return ChunkPtr(Mix_LoadWAV_RW(rw, 1));  // frees rw; the chunk keeps its own converted copy
-}
-
-ChunkPtr LoadChunk(const audio::Pcm& pcm) {
-    return LoadChunk(audio::EncodeWav(pcm));
-}
-
 }  // namespace
 
-struct SdlAudio::Chunks {
-    std::array<ChunkPtr, std::size(AllSounds)> effects;
-    ChunkPtr music;
+struct SdlAudio::State {
+    audio::Mixer mixer{EffectChannels};
+    std::array<audio::Pcm, std::size(AllSounds)> effects;
+    audio::Pcm music;
+    bool musicReady = false;
     // The loop takes several times longer to synthesise than every effect together: a worker makes
     // it while the game starts, and it starts playing once it is there if it is wanted by then.
-    std::future<std::vector<std::uint8_t>> musicWav;
+    std::future<audio::Pcm> musicMaking;
     bool musicWanted = false;
+
+    static void Callback(void* self, Uint8* stream, int bytes) {
+        static_cast<State*>(self)->mixer.Mix(reinterpret_cast<std::int16_t*>(stream),
+                                             static_cast<std::size_t>(bytes) / (2 * sizeof(std::int16_t)));
+    }
 };
 
-SdlAudio::SdlAudio() {
+// Locks the device's callback out while the mixer's channels change.
+class DeviceLock {
+public:
+    explicit DeviceLock(SDL_AudioDeviceID device) : _device(device) { SDL_LockAudioDevice(_device); }
+    ~DeviceLock() { SDL_UnlockAudioDevice(_device); }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+private:
+    SDL_AudioDeviceID _device;
+};
+
+SdlAudio::SdlAudio() : _state(std::make_unique<State>()) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Info(WithSdlError("No audio device, the game runs silent"));
         return;
     }
     _subsystem = true;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Info("No audio device, the game runs silent: {}", Mix_GetError());
+    // Stereo 16-bit at 44.1 kHz: SDL converts if the device wants another format.
+    SDL_AudioSpec want{};
+    want.freq = SampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = &State::Callback;
+    want.userdata = _state.get();
+    SDL_AudioSpec have{};
+    _device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (_device == 0) {
+        Log::Info(WithSdlError("No audio device, the game runs silent"));
         return;
     }
-    _open = true;
-    int rate = 44100;
-    Uint16 format = 0;
-    int channels = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
-    Mix_AllocateChannels(1 + EffectChannels);
-    Mix_ReserveChannels(1);
-    Mix_GroupChannels(MusicChannel + 1, EffectChannels, EffectGroup);
-    Mix_Volume(MusicChannel, MusicVolume);
-
-    // Synthesised at the device's rate so the mixer only has to widen mono to its channels.
-    _chunks = std::make_unique<Chunks>();
-    for (size_t i = 0; i < std::size(AllSounds); ++i) {
-        _chunks->effects[i] = LoadChunk(audio::SynthesizeSound(AllSounds[i], rate));
-        if (!_chunks->effects[i])
-            Log::Error("Could not load the sound effect {}: {}", SoundName(AllSounds[i]), Mix_GetError());
-    }
-    _chunks->musicWav =
-        std::async(std::launch::async, [rate] { return audio::EncodeWav(audio::SynthesizeMusic(rate)); });
-}
-
-void SdlAudio::Update() {
-    if (!_open || !_chunks->musicWav.valid()) return;
-    if (_chunks->musicWav.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    _chunks->music = LoadChunk(_chunks->musicWav.get());
-    if (!_chunks->music) Log::Error("Could not load the music loop: {}", Mix_GetError());
-    if (_chunks->musicWanted) SetMusic(true);
+    for (std::size_t i = 0; i < std::size(AllSounds); ++i)
+        _state->effects[i] = audio::SynthesizeSound(AllSounds[i], SampleRate);
+    _state->musicMaking = std::async(std::launch::async, [] { return audio::SynthesizeMusic(SampleRate); });
+    SDL_PauseAudioDevice(_device, 0);
 }
 
 SdlAudio::~SdlAudio() {
-    if (_open) {
-        if (_chunks->musicWav.valid()) _chunks->musicWav.wait();  // the worker ends before the mixer
-        Mix_HaltChannel(-1);
-        _chunks.reset();  // chunks go before the device closes
-        Mix_CloseAudio();
-    }
+    if (_device != 0) SDL_CloseAudioDevice(_device);  // the callback stops before the sounds go
+    if (_state->musicMaking.valid()) _state->musicMaking.wait();
     if (_subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudio::Play(SoundId id) {
-    if (!_open) return;
-    auto index = static_cast<size_t>(id);
-    if (index >= _chunks->effects.size() || !_chunks->effects[index]) return;
-    // All effect channels busy: the oldest effect gives way rather than the new one being lost.
-    if (Mix_PlayChannel(-1, _chunks->effects[index].get(), 0) < 0) {
-        int oldest = Mix_GroupOldest(EffectGroup);
-        if (oldest >= 0) Mix_PlayChannel(oldest, _chunks->effects[index].get(), 0);
-    }
+    if (_device == 0) return;
+    auto index = static_cast<std::size_t>(id);
+    if (index >= _state->effects.size()) return;
+    DeviceLock lock(_device);
+    _state->mixer.PlayEffect(_state->effects[index]);
+}
+
+void SdlAudio::Update() {
+    State& s = *_state;
+    if (_device == 0 || !s.musicMaking.valid()) return;
+    if (s.musicMaking.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    s.music = s.musicMaking.get();
+    s.musicReady = true;
+    if (s.musicWanted) SetMusic(true);
 }
 
 void SdlAudio::SetMusic(bool playing) {
-    if (!_open) return;
-    _chunks->musicWanted = playing;
-    if (!_chunks->music) return;  // still being made: Update starts it
-    if (!playing) {
-        Mix_HaltChannel(MusicChannel);
-    } else if (!Mix_Playing(MusicChannel)) {
-        Mix_PlayChannel(MusicChannel, _chunks->music.get(), -1);
-    }
+    if (_device == 0) return;
+    State& s = *_state;
+    s.musicWanted = playing;
+    if (!s.musicReady) return;  // still being made: Update starts it
+    DeviceLock lock(_device);
+    if (playing)
+        s.mixer.StartMusic(s.music, MusicVolume);
+    else
+        s.mixer.StopMusic();
 }
 
 bool SdlAudio::musicPlaying() const {
-    return _open && Mix_Playing(MusicChannel) != 0;
+    if (_device == 0) return false;
+    DeviceLock lock(_device);
+    return _state->mixer.MusicPlaying();
 }
 
 void SdlAudio::Pause(bool paused) {
-    if (!_open) return;
-    if (paused) {
-        Mix_Pause(-1);
-    } else {
-        Mix_Resume(-1);
-    }
+    if (_device != 0) SDL_PauseAudioDevice(_device, paused ? 1 : 0);
 }
 
 }  // namespace engine::sdl

@@ -1,9 +1,8 @@
 #pragma once
-// Sound effects and the looping background music through SDL2_mixer, all synthesised at start-up:
-// the effects at once, the music on a worker thread, so that making it does not hold up the first
-// frame.
-// Without an audio device the game runs silent (one information line says so).
-#include <array>
+// Sound effects and the looping background music on SDL's own audio device, mixed by the game's
+// mixer (engine/audio/Mixer), all synthesised at start-up: the effects at once, the music on a
+// worker thread, so that making it does not hold up the first frame. Without an audio device the
+// game runs silent (one information line says so).
 #include <memory>
 
 #include "engine/platform/Platform.h"
@@ -18,22 +17,22 @@ public:
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     // True when a device is open and the sounds are loaded.
-    bool ready() const { return _open; }
+    bool ready() const { return _device != 0; }
     void Play(SoundId id);
     // Starts (from the top) or stops the loop; starting it while it plays changes nothing. Asked for
     // before the loop is synthesised, it starts in the first Update after that.
     void SetMusic(bool playing);
+    bool musicPlaying() const;
     // Once a frame: starts the music when its synthesis has just finished and it is wanted.
     void Update();
-    bool musicPlaying() const;
     // Pauses everything while the application is in the background, and resumes it after.
     void Pause(bool paused);
 
 private:
-    struct Chunks;
-    bool _open = false;
+    struct State;
+    unsigned _device = 0;  // SDL_AudioDeviceID; 0: silent
     bool _subsystem = false;
-    std::unique_ptr<Chunks> _chunks;
+    std::unique_ptr<State> _state;
 };
 
 }  // namespace engine::sdl

@@ -2,7 +2,6 @@
 // Owning handles for SDL objects: unique_ptr with the matching SDL release function, and the one
 // place where SDL error codes become exceptions.
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <memory>
 #include <stdexcept>
@@ -16,16 +15,12 @@ struct WindowDeleter {
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
-struct ChunkDeleter {
-    void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
-};
 struct HapticDeleter {
     void operator()(SDL_Haptic* h) const { SDL_HapticClose(h); }
 };
 
 using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 using HapticPtr = std::unique_ptr<SDL_Haptic, HapticDeleter>;
 
 // An OpenGL context; deleted before its window.

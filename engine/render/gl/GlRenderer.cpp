@@ -1,5 +1,6 @@
 #include "engine/render/gl/GlRenderer.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -32,7 +33,25 @@ struct GlRenderer::Impl {
     gl::UiPass ui;
     std::optional<std::filesystem::path> screenshot;
     Stats stats;
+    FrameTally tally;
 };
+
+void GlRenderer::FrameTally::Add(const Stats& frame) {
+    ++frames;
+    ++drawCalls[static_cast<size_t>(std::clamp(frame.drawCalls, 0, static_cast<int>(drawCalls.size()) - 1))];
+    maxDrawCalls = std::max(maxDrawCalls, frame.drawCalls);
+    triangles += static_cast<std::uint64_t>(std::max(frame.triangles, 0));
+    maxTriangles = std::max(maxTriangles, frame.triangles);
+}
+
+int GlRenderer::FrameTally::MedianDrawCalls() const {
+    std::uint64_t seen = 0;
+    for (size_t n = 0; n < drawCalls.size(); ++n) {
+        seen += drawCalls[n];
+        if (2 * seen >= frames) return static_cast<int>(n);
+    }
+    return 0;
+}
 
 GlRenderer::GlRenderer(RenderSurface& platform, GlRendererOptions options)
     : _impl(std::make_unique<Impl>(platform, std::move(options))) {
@@ -40,7 +59,13 @@ GlRenderer::GlRenderer(RenderSurface& platform, GlRendererOptions options)
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)), _impl->text.fontFile().string());
 }
 
-GlRenderer::~GlRenderer() = default;
+GlRenderer::~GlRenderer() {
+    const FrameTally& t = _impl->tally;
+    if (t.frames > 0)
+        Log::Info(
+            "Renderer: {} frames; draw calls a frame: median {}, max {}; triangles a frame: mean {}, max {}",
+            t.frames, t.MedianDrawCalls(), t.maxDrawCalls, t.triangles / t.frames, t.maxTriangles);
+}
 
 void GlRenderer::Render(const Scene& scene) {
     Impl& m = *_impl;
@@ -50,9 +75,12 @@ void GlRenderer::Render(const Scene& scene) {
 
     // Black bars where the window's shape differs from the screen's, then the screen itself.
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, drawable.x, drawable.y);
-    glClearColor(0.f, 0.f, 0.f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (view.x > 0.f || view.y > 0.f || view.width < static_cast<float>(drawable.x) ||
+        view.height < static_cast<float>(drawable.y)) {
+        glViewport(0, 0, drawable.x, drawable.y);
+        glClearColor(0.f, 0.f, 0.f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     auto vx = static_cast<GLint>(view.x), vy = static_cast<GLint>(view.y);
     auto vw = static_cast<GLsizei>(view.width), vh = static_cast<GLsizei>(view.height);
     glViewport(vx, vy, vw, vh);
@@ -64,16 +92,28 @@ void GlRenderer::Render(const Scene& scene) {
 
     m.stats = {};
     if (const Camera* camera = Camera::main(scene)) {
-        m.stats.meshes = m.scene.Draw(scene, *camera, {m.options.lightDirection, m.options.ambient});
+        auto meshes =
+            m.scene.Draw(scene, *camera, {m.options.lightDirection, m.options.ambient}, view.height);
+        m.stats.meshes = meshes.meshes;
+        m.stats.culledMeshes = meshes.culled;
+        m.stats.drawCalls += meshes.drawCalls;
+        m.stats.triangles += meshes.triangles;
         m.stats.particles = m.particles.Draw(
             scene, *camera, {m.options.particleSpeed, m.options.particleSize, m.options.particleGravity});
+        if (m.stats.particles > 0) {
+            ++m.stats.drawCalls;
+            m.stats.triangles += 2 * m.stats.particles;
+        }
     }
     gl::UiStyle style{m.options.sliderTrack, m.options.sliderFill};
     auto counts = m.ui.Draw(scene, glm::vec2(m.platform.ScreenSize()), m.platform.DrawableScale(), style);
     m.stats.uiShapes = counts.shapes;
     m.stats.labels = counts.labels;
+    m.stats.drawCalls += counts.drawCalls;
+    m.stats.triangles += 2 * counts.shapes;
     m.text.EndFrame();
     m.stats.cachedTexts = m.text.size();
+    m.tally.Add(m.stats);
     glDisable(GL_SCISSOR_TEST);
 
     if (m.screenshot) {
@@ -110,6 +150,9 @@ void GlRenderer::RequestScreenshot(std::filesystem::path path) {
 
 const GlRenderer::Stats& GlRenderer::LastFrame() const {
     return _impl->stats;
+}
+const GlRenderer::FrameTally& GlRenderer::Tally() const {
+    return _impl->tally;
 }
 const std::filesystem::path& GlRenderer::FontFile() const {
     return _impl->text.fontFile();

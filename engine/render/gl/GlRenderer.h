@@ -11,11 +11,13 @@
 // The renderer uses the platform's GL context: destroy it before the platform.
 #include <glm/glm.hpp>
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 
-#include "engine/platform/sdl/PngFile.h"
+#include "engine/platform/PngFile.h"
 
 namespace engine {
 
@@ -54,13 +56,30 @@ public:
     void RequestScreenshot(std::filesystem::path path);
 
     struct Stats {
-        int meshes = 0;
+        int meshes = 0;        // mesh renderers drawn
+        int culledMeshes = 0;  // mesh renderers outside the view, not drawn
         int particles = 0;
         int uiShapes = 0;
         int labels = 0;
         size_t cachedTexts = 0;
+        int drawCalls = 0;  // GL draw calls of the frame, every pass
+        int triangles = 0;
     };
     const Stats& LastFrame() const;
+
+    // Every frame's draw calls and triangles so far; logged in one line when the renderer goes
+    // ("Renderer: N frames; draw calls a frame: median M, max X; triangles a frame: mean T, max Y").
+    struct FrameTally {
+        std::uint64_t frames = 0;
+        std::array<std::uint64_t, 513>
+            drawCalls{};  // frames by their draw calls (the last: that many or more)
+        int maxDrawCalls = 0;
+        std::uint64_t triangles = 0;  // over all frames
+        int maxTriangles = 0;
+        void Add(const Stats& frame);
+        int MedianDrawCalls() const;
+    };
+    const FrameTally& Tally() const;
     const std::filesystem::path& FontFile() const;
 
 private:

@@ -1,21 +1,24 @@
 #pragma once
 // The 3D pass: every active, enabled mesh renderer of the scene, lit by one directional light and an
-// ambient term, through the main camera. Opaque meshes first; see-through ones (colour alpha below
-// one) after them, farthest first.
+// ambient term, through the main camera. Renderers that share a mesh shape, level of detail, texture
+// and facing are drawn together, one instanced draw a batch (MeshDrawList.h says which batches and in
+// what order: opaque ones first, see-through ones after them, farthest first).
 #include <glm/glm.hpp>
 
 #include <array>
+#include <cstdint>
 #include <set>
 #include <string>
-#include <vector>
+#include <string_view>
 
+#include "engine/render/MeshDetail.h"
+#include "engine/render/MeshDrawList.h"
 #include "engine/render/gl/GlHandles.h"
 #include "engine/render/gl/GlProgram.h"
 
 namespace engine {
 class Scene;
 class Camera;
-class MeshRenderer;
 }  // namespace engine
 
 namespace engine::gl {
@@ -28,25 +31,33 @@ struct Lighting {
 class ScenePass {
 public:
     explicit ScenePass(bool gles);
-    // Draws into the bound framebuffer; returns the number of meshes drawn.
-    int Draw(const Scene& scene, const Camera& camera, const Lighting& lighting);
+
+    struct Counts {
+        int meshes = 0;     // renderers drawn
+        int culled = 0;     // renderers outside the view, not drawn
+        int drawCalls = 0;  // GL draw calls
+        int triangles = 0;
+    };
+    // Draws into the bound framebuffer, whose view is `viewportHeight` pixels high.
+    Counts Draw(const Scene& scene, const Camera& camera, const Lighting& lighting, float viewportHeight);
 
 private:
-    struct GpuMesh {
-        VertexArray vao;
-        Buffer vertices;
-        Buffer indices;
-        GLsizei count = 0;
+    // A shape's triangles in the shared index buffer.
+    struct Geometry {
+        std::uintptr_t offset = 0;  // in bytes
+        GLsizei count = 0;          // indices
     };
-    void DrawOne(const MeshRenderer& renderer);
-    GLuint TextureFor(const std::string& name);
+    void Upload();
+    void PointInstancesAt(std::uint32_t first);
+    GLuint TextureFor(std::string_view name);
 
     Program _program;
-    GLint _uModel, _uViewProjection, _uNormalMatrix, _uTexTransform, _uColor, _uTexture, _uToLight, _uAmbient;
-    std::array<GpuMesh, 5> _meshes;
+    GLint _uViewProjection, _uTexture, _uToLight, _uAmbient;
+    VertexArray _vao;
+    Buffer _vertices, _indices, _instanceBuffer;
+    std::array<std::array<Geometry, DetailSegments.size()>, 5> _geometry;  // by kind, then level of detail
     Texture _white, _stripes;
-    std::vector<const MeshRenderer*> _opaque;
-    std::vector<std::pair<float, const MeshRenderer*>> _transparent;
+    MeshDrawList _list;
     std::set<std::string, std::less<>> _unknownTextures;  // each reported once
 };
 

@@ -3,17 +3,45 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace engine::gl {
 namespace {
 
-Texture Upload(int width, int height, const std::vector<std::uint8_t>& rgba, bool repeat) {
+// The next smaller level of a mipmap chain: each texel the mean of the 2 x 2 it covers (of the one
+// row or column left once a side is down to one texel).
+std::vector<std::uint8_t> HalfSize(int width, int height, const std::vector<std::uint8_t>& rgba) {
+    const int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
+    std::vector<std::uint8_t> out(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 4; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx) {
+                        int sx = std::min(2 * x + dx, width - 1), sy = std::min(2 * y + dy, height - 1);
+                        sum += rgba[(static_cast<size_t>(sy) * width + sx) * 4 + c];
+                    }
+                out[(static_cast<size_t>(y) * w + x) * 4 + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+    return out;
+}
+
+// Uploads every level of the mipmap chain, made here: glGenerateMipmap would have the driver build
+// its blit shaders first, which costs a software renderer tens of milliseconds at start-up.
+Texture Upload(int width, int height, std::vector<std::uint8_t> rgba, bool repeat) {
     Texture texture = Texture::Make();
     glBindTexture(GL_TEXTURE_2D, texture.id());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    for (GLint level = 0;; ++level) {
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgba.data());
+        if (width == 1 && height == 1) break;
+        rgba = HalfSize(width, height, rgba);
+        width = std::max(width / 2, 1);
+        height = std::max(height / 2, 1);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -45,7 +73,7 @@ Texture MakeStripesTexture() {
             p[3] = 255;
         }
     }
-    return Upload(Size, Size, rgba, true);
+    return Upload(Size, Size, std::move(rgba), true);
 }
 
 }  // namespace engine::gl

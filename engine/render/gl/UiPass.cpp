@@ -1,9 +1,8 @@
 #include "engine/render/gl/UiPass.h"
 
-#include <glm/gtc/type_ptr.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -20,17 +19,34 @@
 namespace engine::gl {
 namespace {
 
+// Every shape is an instance of the unit quad; its placement, transform and what it draws come per
+// instance (UiPass::Instance).
 const char* VertexShader = R"(
 layout(location = 0) in vec2 aCorner;
-uniform vec4 uQuad;   // the quad in local pixels: min corner, size
-uniform mat3 uXform;  // local pixels to screen pixels
+layout(location = 1) in vec4 aQuad;   // the quad in local pixels: min corner, size
+layout(location = 2) in mat3 aXform;  // local pixels to screen pixels
+layout(location = 5) in vec4 aColor;
+layout(location = 6) in vec4 aAB;
+layout(location = 7) in vec4 aCKind;  // c in xy, the shape kind in z
+layout(location = 8) in vec4 aParams;
+layout(location = 9) in vec4 aOutline;  // a text's outline colour
 uniform vec2 uScreen;
 out vec2 vLocal;
 out vec2 vUv;
+flat out vec4 vColor;
+flat out vec4 vAB;
+flat out vec3 vCKind;
+flat out vec4 vParams;
+flat out vec4 vOutline;
 void main() {
-    vLocal = uQuad.xy + aCorner * uQuad.zw;
+    vLocal = aQuad.xy + aCorner * aQuad.zw;
     vUv = vec2(aCorner.x, 1.0 - aCorner.y);
-    vec2 p = (uXform * vec3(vLocal, 1.0)).xy;
+    vColor = aColor;
+    vAB = aAB;
+    vCKind = aCKind.xyz;
+    vParams = aParams;
+    vOutline = aOutline;
+    vec2 p = (aXform * vec3(vLocal, 1.0)).xy;
     gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -40,12 +56,11 @@ void main() {
 const char* FragmentShader = R"(
 in vec2 vLocal;
 in vec2 vUv;
-uniform int uKind;
-uniform vec4 uColor;
-uniform vec4 uAB;
-uniform vec2 uC;
-uniform vec4 uParams;  // radius, stroke, clip x, pixel size; a text's outline width in its texels
-uniform vec4 uOutline;  // a text's outline colour
+flat in vec4 vColor;
+flat in vec4 vAB;
+flat in vec3 vCKind;
+flat in vec4 vParams;  // radius (a text's outline width in its texels), stroke, clip x, pixel size
+flat in vec4 vOutline;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 
@@ -85,15 +100,16 @@ float sdTriangle(vec2 p, vec2 p0, vec2 p1, vec2 p2) {
 }
 
 void main() {
-    vec2 a = uAB.xy, b = uAB.zw;
+    vec2 a = vAB.xy, b = vAB.zw, c = vCKind.xy;
+    int kind = int(vCKind.z + 0.5);
     vec2 p = vLocal;
-    if (uKind == 5) {
+    if (kind == 5) {
         // The texture fills the box a +- b; the quad may be larger by the outline's width.
         vec2 uv = (p - (a - b)) / (2.0 * b);
         uv.y = 1.0 - uv.y;
         vec4 t = coverageAt(uv) > 0.0 ? texture(uTexture, uv) : vec4(0.0);
-        vec4 text = t * vec4(uColor.rgb * uColor.a, uColor.a);
-        float w = uParams.x;
+        vec4 text = t * vec4(vColor.rgb * vColor.a, vColor.a);
+        float w = vParams.x;
         if (w <= 0.0) {
             fragColor = text;
             return;
@@ -107,29 +123,29 @@ void main() {
             band = max(band, coverageAt(uv + d));
             band = max(band, coverageAt(uv + 0.5 * d));
         }
-        vec4 under = vec4(uOutline.rgb, 1.0) * (uOutline.a * uColor.a * band);
+        vec4 under = vec4(vOutline.rgb, 1.0) * (vOutline.a * vColor.a * band);
         fragColor = text + under * (1.0 - text.a);
         if (fragColor.a <= 0.0) discard;
         return;
     }
     float d;
-    if (uKind == 0) {
-        d = sdBox(p - a, b, uParams.x);
-    } else if (uKind == 1) {
+    if (kind == 0) {
+        d = sdBox(p - a, b, vParams.x);
+    } else if (kind == 1) {
         d = sdEllipse(p - a, b);
-    } else if (uKind == 2) {
-        d = sdSegment(p, a, b) - uParams.x;
-    } else if (uKind == 3) {
-        d = sdTriangle(p, a, b, uC);
+    } else if (kind == 2) {
+        d = sdSegment(p, a, b) - vParams.x;
+    } else if (kind == 3) {
+        d = sdTriangle(p, a, b, c);
     } else {
-        float ring = abs(length(p - a) - b.x) - uParams.x;
-        d = max(ring, b.x * b.y - dot(p - a, uC));
+        float ring = abs(length(p - a) - b.x) - vParams.x;
+        d = max(ring, b.x * b.y - dot(p - a, c));
     }
-    if (uParams.y > 0.0) d = abs(d) - 0.5 * uParams.y;
-    d = max(d, p.x - uParams.z);
-    float coverage = clamp(0.5 - d / uParams.w, 0.0, 1.0);
+    if (vParams.y > 0.0) d = abs(d) - 0.5 * vParams.y;
+    d = max(d, p.x - vParams.z);
+    float coverage = clamp(0.5 - d / vParams.w, 0.0, 1.0);
     if (coverage <= 0.0) discard;
-    fragColor = vec4(uColor.rgb * uColor.a, uColor.a) * coverage;
+    fragColor = vec4(vColor.rgb * vColor.a, vColor.a) * coverage;
 }
 )";
 
@@ -175,24 +191,21 @@ int Horizontal(ui::TextAlignment a) {  // 0 left, 1 centre, 2 right
 UiPass::UiPass(bool gles, TextCache& text)
     : _text(text),
       _program("ui", gles, VertexShader, FragmentShader),
-      _uQuad(_program.Uniform("uQuad")),
-      _uXform(_program.Uniform("uXform")),
       _uScreen(_program.Uniform("uScreen")),
-      _uKind(_program.Uniform("uKind")),
-      _uColor(_program.Uniform("uColor")),
-      _uAB(_program.Uniform("uAB")),
-      _uC(_program.Uniform("uC")),
-      _uParams(_program.Uniform("uParams")),
-      _uOutline(_program.Uniform("uOutline")),
       _uTexture(_program.Uniform("uTexture")),
       _vao(VertexArray::Make()),
-      _corners(Buffer::Make()) {
+      _corners(Buffer::Make()),
+      _instanceBuffer(Buffer::Make()) {
     const float corners[8] = {0.f, 0.f, 1.f, 0.f, 0.f, 1.f, 1.f, 1.f};
     glBindVertexArray(_vao.id());
     glBindBuffer(GL_ARRAY_BUFFER, _corners.id());
     glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    for (GLuint at = 1; at <= 9; ++at) {
+        glEnableVertexAttribArray(at);
+        glVertexAttribDivisor(at, 1);
+    }
     glBindVertexArray(0);
 }
 
@@ -200,15 +213,8 @@ UiPass::Counts UiPass::Draw(const Scene& scene, glm::vec2 screen, float drawable
     _style = &style;
     _scale = drawableScale > 0.f ? drawableScale : 1.f;
     _counts = {};
-    _program.Use();
-    glUniform2f(_uScreen, screen.x, screen.y);
-    glUniform1i(_uTexture, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glBindVertexArray(_vao.id());
+    _instances.clear();
+    _runs.clear();
 
     // Canvases anywhere in the scene, each drawn with its whole subtree where it stands in the
     // hierarchy; a canvas inside another is drawn as part of the outer one.
@@ -225,10 +231,43 @@ UiPass::Counts UiPass::Draw(const Scene& scene, glm::vec2 screen, float drawable
         for (const auto& child : go.children()) self(self, *child);
     };
     for (const auto& root : scene.roots()) findCanvases(findCanvases, *root);
+    if (!_instances.empty()) Submit(screen);
+    return _counts;
+}
 
+void UiPass::Submit(glm::vec2 screen) {
+    _program.Use();
+    glUniform2f(_uScreen, screen.x, screen.y);
+    glUniform1i(_uTexture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(_vao.id());
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer.id());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(Instance)),
+                 _instances.data(), GL_STREAM_DRAW);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
+    auto at = [](std::uintptr_t bytes) { return reinterpret_cast<const void*>(bytes); };
+    for (const Run& run : _runs) {
+        // GL ES 3.0 draws have no base instance: each run points the attributes at its first shape.
+        const std::uintptr_t base = run.first * sizeof(Instance);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, at(base + offsetof(Instance, quad)));
+        for (GLuint i = 0; i < 3; ++i)
+            glVertexAttribPointer(2 + i, 3, GL_FLOAT, GL_FALSE, stride,
+                                  at(base + offsetof(Instance, xform) + i * sizeof(glm::vec3)));
+        glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, at(base + offsetof(Instance, color)));
+        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, at(base + offsetof(Instance, ab)));
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, at(base + offsetof(Instance, cKind)));
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, at(base + offsetof(Instance, params)));
+        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(base + offsetof(Instance, outline)));
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(run.count));
+        ++_counts.drawCalls;
+    }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
-    return _counts;
 }
 
 void UiPass::DrawTree(const GameObject& go, const glm::mat3& parentXform, float alpha, bool canvasRoot) {
@@ -327,8 +366,7 @@ void UiPass::DrawLabel(const ui::Label& label, const ui::RectTransform& rect, co
     int pixelSize = static_cast<int>(std::lround(label.fontSize * _scale));
     int wrap = shrink ? 0 : static_cast<int>(std::floor(r.width / scale.x * _scale));
     const TextCache::Image* text = _text.Get(label, pixelSize, std::max(wrap, 0));
-    if (!text) return;
-    if (shrink) text = Fitted(label, pixelSize, text, glm::vec2(r.width, r.height) / scale, outline);
+    if (text && shrink) text = Fitted(label, pixelSize, text, glm::vec2(r.width, r.height) / scale, outline);
     if (!text) return;
     glm::vec2 size = glm::vec2(text->size) / _scale * scale;
     if (!shrink && r.width > 0.f && size.x > r.width)
@@ -345,9 +383,9 @@ void UiPass::DrawLabel(const ui::Label& label, const ui::RectTransform& rect, co
         at = glm::round(at * _scale) / _scale;  // whole drawable pixels: crisp glyphs
     UiShape quad{ShapeKind::Texture, at + 0.5f * size, 0.5f * size};
     quad.radius = outline * scale.x;  // how far the quad reaches past the texture
-    glUniform4fv(_uOutline, 1, glm::value_ptr(label.outlineColor));
+    glm::vec4 band = outline > 0.f ? label.outlineColor : glm::vec4(0.f);
     DrawShape(quad, glm::vec4(1.f, 1.f, 1.f, a), at.x + size.x + quad.radius + 1.f, xform, text->texture,
-              outline * _scale);
+              {outline * _scale, band});
     ++_counts.labels;
 }
 
@@ -370,23 +408,25 @@ const TextCache::Image* UiPass::Fitted(const ui::Label& label, int pixelSize, co
 }
 
 void UiPass::DrawShape(const UiShape& s, const glm::vec4& color, float clipMaxX, const glm::mat3& xform,
-                       GLuint texture, float textOutline) {
+                       GLuint texture, const TextOutline& outline) {
     PixelRect bounds = ShapeBounds(s);
     // Room for the smoothed edge; a text's quad reaches past its texture by its outline.
     float margin = s.kind == ShapeKind::Texture ? s.radius : 1.5f / _scale;
     float right = std::min(bounds.x + bounds.width + margin, clipMaxX + margin);
     float left = bounds.x - margin;
     if (right <= left) return;
-    glUniform4f(_uQuad, left, bounds.y - margin, right - left, bounds.height + 2.f * margin);
-    glUniformMatrix3fv(_uXform, 1, GL_FALSE, glm::value_ptr(xform));
-    glUniform1i(_uKind, static_cast<int>(s.kind));
-    glUniform4fv(_uColor, 1, glm::value_ptr(color));
-    glUniform4f(_uAB, s.a.x, s.a.y, s.b.x, s.b.y);
-    glUniform2f(_uC, s.c.x, s.c.y);
-    float first = s.kind == ShapeKind::Texture ? textOutline : s.radius;
-    glUniform4f(_uParams, first, s.stroke, clipMaxX, 1.f / _scale);
-    if (s.kind == ShapeKind::Texture) glBindTexture(GL_TEXTURE_2D, texture);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    // Shapes join the current run unless they need another texture than the one it shows.
+    if (s.kind != ShapeKind::Texture) texture = 0;
+    if (_runs.empty() || (texture && _runs.back().texture && _runs.back().texture != texture))
+        _runs.push_back({static_cast<std::uint32_t>(_instances.size()), 0, 0});
+    Run& run = _runs.back();
+    if (texture) run.texture = texture;
+    ++run.count;
+    _instances.push_back({glm::vec4(left, bounds.y - margin, right - left, bounds.height + 2.f * margin),
+                          xform, color, glm::vec4(s.a, s.b), glm::vec4(s.c, static_cast<float>(s.kind), 0.f),
+                          glm::vec4(s.kind == ShapeKind::Texture ? outline.texels : s.radius, s.stroke,
+                                    clipMaxX, 1.f / _scale),
+                          outline.color});
     ++_counts.shapes;
 }
 

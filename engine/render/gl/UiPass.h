@@ -4,8 +4,13 @@
 // the left by the fill amount; a button's display sprite and pressed tint), its slider (track and
 // fill) and its label. Group alphas multiply down the tree; a z rotation of an object turns it and
 // its children about its rect's pivot.
+//
+// The shapes are gathered in that order, then drawn as instances of one quad: one draw call for each
+// run of shapes that needs no texture or the same one (a label's picture), so a screen costs about one
+// draw call per label.
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,6 +40,12 @@ struct UiStyle {
     float pressedTint = 0.78f;  // a pressed button's colour is multiplied by this
 };
 
+// A text's outline as the 2D pass draws it: its width in texels of the text's texture, its colour.
+struct TextOutline {
+    float texels = 0.f;
+    glm::vec4 color{0.f};
+};
+
 class UiPass {
 public:
     UiPass(bool gles, TextCache& text);
@@ -42,6 +53,7 @@ public:
     struct Counts {
         int shapes = 0;
         int labels = 0;
+        int drawCalls = 0;
     };
     // `screen` is the logical screen size; `drawableScale` the drawable pixels per logical pixel.
     Counts Draw(const Scene& scene, glm::vec2 screen, float drawableScale, const UiStyle& style);
@@ -54,20 +66,40 @@ private:
                     float alpha);
     void DrawLabel(const ui::Label& label, const ui::RectTransform& rect, const glm::mat3& xform,
                    float alpha);
-    // `textOutline`: for a text, its outline's width in texels of `texture`.
     void DrawShape(const UiShape& shape, const glm::vec4& color, float clipMaxX, const glm::mat3& xform,
-                   GLuint texture = 0, float textOutline = 0.f);
+                   GLuint texture = 0, const TextOutline& outline = {});
     // The label's text at the largest size up to `pixelSize` that fits `room` (layout pixels, with
     // `outline` on each side), lines broken only where the text breaks them.
     const TextCache::Image* Fitted(const ui::Label& label, int pixelSize, const TextCache::Image* text,
                                    glm::vec2 room, float outline);
     const ui::Button* ButtonFor(const ui::Image& image) const;
+    void Submit(glm::vec2 screen);
+
+    // One shape for the shaders, laid out as the GPU reads it.
+    struct Instance {
+        glm::vec4 quad;  // the quad to cover in local pixels: min corner, size
+        glm::mat3 xform;
+        glm::vec4 color;
+        glm::vec4 ab;       // the shape's a and b
+        glm::vec4 cKind;    // the shape's c, its kind
+        glm::vec4 params;   // corner radius or half line width (a text: its outline's width in
+                            // texels), outline width, clip x, pixel size
+        glm::vec4 outline;  // a text's outline colour
+    };
+    // Shapes drawn together: instances [first, first + count), with one texture (0: none needed).
+    struct Run {
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+        GLuint texture = 0;
+    };
 
     TextCache& _text;
     Program _program;
-    GLint _uQuad, _uXform, _uScreen, _uKind, _uColor, _uAB, _uC, _uParams, _uOutline, _uTexture;
+    GLint _uScreen, _uTexture;
     VertexArray _vao;
-    Buffer _corners;
+    Buffer _corners, _instanceBuffer;
+    std::vector<Instance> _instances;  // this frame's shapes, in drawing order
+    std::vector<Run> _runs;
     const UiStyle* _style = nullptr;
     float _scale = 1.f;
     Counts _counts;

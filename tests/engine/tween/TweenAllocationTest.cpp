@@ -18,6 +18,7 @@ TEST_F(TweenAllocationTest, SteadyUpdateDoesNotAllocate) {
             fader, [&] { return fader.alpha; }, [&](float a) { fader.alpha = a; }, 1.f, 0.5f))
         .AppendCallback([] {})
         .SetLoops(-1, tw::LoopType::Yoyo);
+    engine.tweens().BeginFrame();
     engine.tweens().Update(1.f / 60);  // takes in the new tweens
     if (!testsupport::AllocationCountingAvailable()) GTEST_SKIP() << "the sanitizer owns operator new";
     testsupport::CountAllocations counter;

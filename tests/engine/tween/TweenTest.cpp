@@ -188,7 +188,9 @@ TEST_F(MoveTest, ATweenOnADestroyedObjectIsDroppedWithoutTouchingIt) {
     EXPECT_EQ(engine.tweens().ActiveCount(), 0);
 }
 
-TEST_F(MoveTest, TweensMadeInATweenCallbackStartNextFrame) {
+TEST_F(MoveTest, TweensBeginToCountInTheFrameAfterTheOneTheyWereMadeIn) {
+    // Made in a component update or in a tween callback, a tween counts from the next frame on: a
+    // 0.1 s move made in frame N completes in frame N + 6 wherever in frame N it was made.
     struct Starter : Component {
         std::function<void()> once;
         void Update() override {
@@ -196,18 +198,25 @@ TEST_F(MoveTest, TweensMadeInATweenCallbackStartNextFrame) {
         }
     };
     mover.SetPosition({0, 0, 0});
+    long secondMadeIn = -1;
     auto& starter = engine.scene().CreateObject("starter").AddComponent<Starter>();
     starter.once = [&] {
         tw::MoveX(mover, 1.f, 0.1f).SetEase(tw::Ease::Linear).OnComplete([&] {
+            secondMadeIn = frame();
             tw::MoveX(mover, 2.f, 0.1f).SetEase(tw::Ease::Linear);
         });
     };
-    engine.Frame();  // made in a component update: moves in this frame's tween update
+    engine.Frame();  // frame 1: made in a component update; it waits
+    EXPECT_EQ(mover.position().x, 0.f);
+    engine.Frame();
     EXPECT_NEAR(mover.position().x, 1.f / 6, 1e-5f);
-    engine.RunFrames(5);  // completes at frame 6; the next move is made then but waits
+    engine.RunFrames(5);  // completes at frame 7; the next move is made then but waits
+    EXPECT_EQ(secondMadeIn, 7);
     EXPECT_EQ(mover.position().x, 1.f);
     engine.Frame();
     EXPECT_NEAR(mover.position().x, 1.f + 1.f / 6, 1e-5f);
+    engine.RunFrames(5);
+    EXPECT_EQ(mover.position().x, 2.f);
 }
 
 TEST_F(MoveTest, MistakesAreReported) {

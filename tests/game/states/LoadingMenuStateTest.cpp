@@ -109,8 +109,9 @@ TEST_F(LoadingMenuStateTest, LoadingFadesThePanelToFivePercentThenStopsTheBlinkA
     EXPECT_FLOAT_EQ(Panel().alpha(), 1.f);
     EXPECT_TRUE(loading->IsBlinking());
 
-    // 2 s of loading: 120 steps of 1/60 s sum to a hair under 2 s, so the wait is over in frame
-    // 121; the 1 s fade moves from that frame's tween update on and completes in frame 180.
+    // 2 s of loading: the wait is over in frame 120 (the 120 float steps of 1/60 s sum to a hair
+    // under 2 s, within the clock's tolerance); the 1 s fade made then counts from frame 121 and
+    // completes in frame 180.
     for (frame = 1; frame <= 179; ++frame) {
         engine.Frame();
         ASSERT_TRUE(loading->IsBlinking()) << frame;

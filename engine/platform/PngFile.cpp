@@ -1,5 +1,5 @@
-// PNG files in the browser build, through stb_image and stb_image_write (the desktop's go through
-// SDL2_image): screenshots into the data folder.
+// PNG files through stb_image and stb_image_write, in every build: header-only, so a window start
+// maps no image library for them.
 #include <cstring>
 #include <stdexcept>
 
@@ -11,7 +11,7 @@
 #define STBI_ONLY_PNG
 #include <stb/stb_image.h>
 
-#include "engine/platform/sdl/PngFile.h"
+#include "engine/platform/PngFile.h"
 
 namespace engine {
 

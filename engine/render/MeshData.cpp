@@ -1,19 +1,19 @@
-#include "engine/render/gl/MeshData.h"
+#include "engine/render/MeshData.h"
+
+#include <algorithm>
 
 #include <cmath>
 #include <numbers>
 
-namespace engine::gl {
+namespace engine {
 namespace {
 
 constexpr float Pi = std::numbers::pi_v<float>;
-constexpr int Segments = 32;  // around cylinders, cones and the sphere
-constexpr int Rings = 16;     // from pole to pole of the sphere
 
 class Builder {
 public:
     std::uint16_t Add(glm::vec3 position, glm::vec3 normal, glm::vec2 uv) {
-        _mesh.vertices.push_back({position, glm::normalize(normal), uv});
+        _mesh.vertices.push_back(MeshVertex{position, glm::normalize(normal), uv});
         return static_cast<std::uint16_t>(_mesh.vertices.size() - 1);
     }
     // Adds the triangle, ordered so that it winds counter-clockwise about its vertices' normals.
@@ -28,11 +28,11 @@ public:
         Triangle(a, b, c);
         Triangle(a, c, d);
     }
-    // A flat disc of radius 0.5 at height y facing `up` (+1 or -1).
-    void Cap(float y, float up) {
+    // A flat disc of radius 0.5 at height y facing `up` (+1 or -1), of `segments` slices.
+    void Cap(float y, float up, int segments) {
         std::uint16_t centre = Add({0.f, y, 0.f}, {0.f, up, 0.f}, {0.5f, 0.5f});
-        for (int i = 0; i <= Segments; ++i) {
-            float a = 2.f * Pi * static_cast<float>(i) / Segments;
+        for (int i = 0; i <= segments; ++i) {
+            float a = 2.f * Pi * static_cast<float>(i) / static_cast<float>(segments);
             glm::vec2 c(std::cos(a), std::sin(a));
             std::uint16_t v = Add({0.5f * c.x, y, 0.5f * c.y}, {0.f, up, 0.f}, 0.5f + 0.5f * c);
             if (i > 0) Triangle(centre, static_cast<std::uint16_t>(v - 1), v);
@@ -61,62 +61,66 @@ MeshData Box() {
     return b.Take();
 }
 
-MeshData Sphere() {
+MeshData Sphere(int segments) {
     Builder b;
-    for (int r = 0; r <= Rings; ++r) {
-        float polar = Pi * static_cast<float>(r) / Rings;  // 0 at the top
-        for (int s = 0; s <= Segments; ++s) {
-            float azimuth = 2.f * Pi * static_cast<float>(s) / Segments;
+    const int rings = std::max(segments / 2, 2);
+    const auto fs = static_cast<float>(segments), fr = static_cast<float>(rings);
+    for (int r = 0; r <= rings; ++r) {
+        float polar = Pi * static_cast<float>(r) / fr;  // 0 at the top
+        for (int s = 0; s <= segments; ++s) {
+            float azimuth = 2.f * Pi * static_cast<float>(s) / fs;
             glm::vec3 n(std::sin(polar) * std::cos(azimuth), std::cos(polar),
                         std::sin(polar) * std::sin(azimuth));
-            b.Add(0.5f * n, n, {static_cast<float>(s) / Segments, 1.f - static_cast<float>(r) / Rings});
+            b.Add(0.5f * n, n, {static_cast<float>(s) / fs, 1.f - static_cast<float>(r) / fr});
         }
     }
-    const int row = Segments + 1;
-    for (int r = 0; r < Rings; ++r)
-        for (int s = 0; s < Segments; ++s) {
+    const int row = segments + 1;
+    for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < segments; ++s) {
             auto at = [&](int rr, int ss) { return static_cast<std::uint16_t>(rr * row + ss); };
             if (r > 0) b.Triangle(at(r, s), at(r + 1, s), at(r, s + 1));
-            if (r < Rings - 1) b.Triangle(at(r, s + 1), at(r + 1, s), at(r + 1, s + 1));
+            if (r < rings - 1) b.Triangle(at(r, s + 1), at(r + 1, s), at(r + 1, s + 1));
         }
     return b.Take();
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(int segments) {
     Builder b;
-    for (int s = 0; s <= Segments; ++s) {
-        float a = 2.f * Pi * static_cast<float>(s) / Segments;
+    const auto fs = static_cast<float>(segments);
+    for (int s = 0; s <= segments; ++s) {
+        float a = 2.f * Pi * static_cast<float>(s) / fs;
         glm::vec3 n(std::cos(a), 0.f, std::sin(a));
-        float u = static_cast<float>(s) / Segments;
+        float u = static_cast<float>(s) / fs;
         b.Add(0.5f * n + glm::vec3(0, -0.5f, 0), n, {u, 0.f});
         b.Add(0.5f * n + glm::vec3(0, 0.5f, 0), n, {u, 1.f});
     }
-    for (int s = 0; s < Segments; ++s) {
+    for (int s = 0; s < segments; ++s) {
         auto i = static_cast<std::uint16_t>(2 * s);
         b.Quad(i, static_cast<std::uint16_t>(i + 2), static_cast<std::uint16_t>(i + 3),
                static_cast<std::uint16_t>(i + 1));
     }
-    b.Cap(0.5f, 1.f);
-    b.Cap(-0.5f, -1.f);
+    b.Cap(0.5f, 1.f, segments);
+    b.Cap(-0.5f, -1.f, segments);
     return b.Take();
 }
 
-MeshData Cone() {
+MeshData Cone(int segments) {
     Builder b;
+    const auto fs = static_cast<float>(segments);
     // The slant normal of a cone of radius 0.5 and height 1: (cos, 0.5, sin), normalised.
-    for (int s = 0; s <= Segments; ++s) {
-        float a = 2.f * Pi * static_cast<float>(s) / Segments;
-        float mid = 2.f * Pi * (static_cast<float>(s) + 0.5f) / Segments;
+    for (int s = 0; s <= segments; ++s) {
+        float a = 2.f * Pi * static_cast<float>(s) / fs;
+        float mid = 2.f * Pi * (static_cast<float>(s) + 0.5f) / fs;
         glm::vec3 n(std::cos(a), 0.5f, std::sin(a));
-        float u = static_cast<float>(s) / Segments;
+        float u = static_cast<float>(s) / fs;
         b.Add({0.5f * std::cos(a), -0.5f, 0.5f * std::sin(a)}, n, {u, 0.f});
         b.Add({0.f, 0.5f, 0.f}, {std::cos(mid), 0.5f, std::sin(mid)}, {u, 1.f});  // the tip, once per side
     }
-    for (int s = 0; s < Segments; ++s) {
+    for (int s = 0; s < segments; ++s) {
         auto i = static_cast<std::uint16_t>(2 * s);
         b.Triangle(i, static_cast<std::uint16_t>(i + 2), static_cast<std::uint16_t>(i + 1));
     }
-    b.Cap(-0.5f, -1.f);
+    b.Cap(-0.5f, -1.f, segments);
     return b.Take();
 }
 
@@ -132,20 +136,21 @@ MeshData Plane() {
 
 }  // namespace
 
-MeshData BuildMesh(MeshKind kind) {
+MeshData BuildMesh(MeshKind kind, int segments) {
+    segments = std::max(segments, 3);
     switch (kind) {
         case MeshKind::Box:
             return Box();
         case MeshKind::Sphere:
-            return Sphere();
+            return Sphere(segments);
         case MeshKind::Cylinder:
-            return Cylinder();
+            return Cylinder(segments);
         case MeshKind::Cone:
-            return Cone();
+            return Cone(segments);
         case MeshKind::Plane:
             return Plane();
     }
     return Box();
 }
 
-}  // namespace engine::gl
+}  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
-// PNG files of RGBA pixels through SDL2_image: screenshots out, and reading them back (tools and
-// tests). Rows are stored bottom row first, like the screen's pixel coordinates.
+// PNG files of RGBA pixels: screenshots out, and reading them back (tools and tests). Rows are
+// stored bottom row first, like the screen's pixel coordinates.
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -20,7 +20,7 @@ struct RgbaImage {
 
 // Writes `image` as a PNG. Throws std::runtime_error naming the file when it cannot be written.
 void SavePng(const RgbaImage& image, const std::filesystem::path& path);
-// Reads a PNG (any format SDL2_image reads) as RGBA. Throws std::runtime_error naming the file.
+// Reads a PNG as RGBA. Throws std::runtime_error naming the file.
 RgbaImage LoadPng(const std::filesystem::path& path);
 
 }  // namespace engine
