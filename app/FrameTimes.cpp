@@ -1,7 +1,10 @@
 #include "FrameTimes.h"
 
-#include <cstdio>
+#include <fmt/format.h>
 
+#include <string>
+
+#include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 
 namespace chowline::app {
@@ -25,12 +28,14 @@ void FrameTimes::Mark() {
 
 FrameTimes::~FrameTimes() {
     if (_file.empty()) return;
-    std::FILE* f = std::fopen(_file.c_str(), "w");
-    bool ok = f != nullptr;
-    for (size_t i = 0; ok && i < _millis.size(); ++i)
-        ok = std::fprintf(f, "%.3f\n", static_cast<double>(_millis[i])) > 0;
-    if (f && std::fclose(f) != 0) ok = false;
-    if (!ok) engine::Log::Error("Frame times: cannot write {}", _file.string());
+    std::string text;
+    text.reserve(_millis.size() * 8);
+    for (float ms : _millis) text += fmt::format("{:.3f}\n", ms);
+    engine::OwnerOnlyFile out;
+    std::string error;
+    if (!out.Open(_file, &error) || !out.Write(text) || !out.Close())
+        engine::Log::Error("Frame times: cannot write {}{}", _file.string(),
+                           error.empty() ? "" : " (" + error + ")");
 }
 
 }  // namespace chowline::app

@@ -1,4 +1,5 @@
 // The chowline executable: parses the command line, picks a backend and runs the game.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -205,6 +206,10 @@ int RunBalance(const chowline::app::Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Under a file-size limit (ulimit -f) the kernel would kill the game at the first write past
+    // it. Ignored, that write fails with EFBIG, and the failed-save path reports it once and keeps
+    // the old files.
+    ::signal(SIGXFSZ, SIG_IGN);
     int exitCode = 0;
     auto options = chowline::app::ParseOptions(argc, argv, exitCode);
     if (!options) return exitCode;

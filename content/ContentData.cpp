@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/core/FileIO.h"
+#include "engine/core/Text.h"
 #include "engine/platform/Platform.h"
 
 namespace chowline::content {
@@ -166,7 +167,8 @@ CameraPreset ReadPreset(const Json& j, const std::string& file, const std::strin
 
 std::string ReadUrl(Reader& r, const std::string& key) {
     std::string url = r.String(key, "", true);
-    if (!engine::IsOpenableUrl(url)) Fail(r.file(), r.Field(key), "\"" + url + "\" is not an http, https or mailto link");
+    if (auto why = engine::UrlRefusal(url))
+        Fail(r.file(), r.Field(key), "\"" + engine::PrintableText(url) + "\" cannot be opened: " + *why);
     return url;
 }
 
@@ -251,6 +253,7 @@ SceneSpec ParseSceneFile(const std::string& text, const std::string& file) {
         s.loadingText = tr.String("loading", s.loadingText);
         s.startupHint = tr.String("startupHint", s.startupHint);
         s.tapFastText = tr.String("tapFast", s.tapFastText);
+        s.linkFailedText = tr.String("linkFailed", s.linkFailedText);
     }
     if (const Json* t = r.Object("settings", false)) {
         Reader tr(*t, file, "settings");
@@ -268,9 +271,9 @@ std::filesystem::path ContentData::DefaultDir() {
 
 ContentData ContentData::Load(const std::filesystem::path& dir) {
     auto read = [&](const char* name) {
-        auto text = engine::ReadFile(dir / name);
-        if (!text) throw ContentError((dir / name).string() + ": cannot be read");
-        return *text;
+        engine::FileRead file = engine::ReadWholeFile(dir / name, MaxContentFileBytes);
+        if (!file.bytes) throw ContentError((dir / name).string() + " " + file.why);
+        return std::move(*file.bytes);
     };
     ContentData data;
     std::string levels = read("levels.json"), food = read("food.json"), scene = read("scene.json");

@@ -60,7 +60,7 @@ struct SceneSpec {
     Timings timings;
     std::string contactUsUrl, privacyPolicyUrl, termsOfUseUrl;
     std::string poisonCaption = "Poison", loadingText = "Loading...", startupHint = "Hold and drag",
-                tapFastText = "TAP FAST!";
+                tapFastText = "TAP FAST!", linkFailedText = "No browser or mail app could open this link";
     bool musicOn = true, soundOn = true, vibrOn = true;
 };
 
@@ -71,7 +71,9 @@ struct ContentData {
     // A digest of the data files' bytes: replays refuse content that differs from theirs.
     std::string fingerprint;
 
-    // Loads levels.json, food.json and scene.json from `dir`.
+    // Loads levels.json, food.json and scene.json from `dir`. Each must be a regular file of at most
+    // MaxContentFileBytes (a named pipe or a device is refused at once, not waited on).
+    static constexpr std::size_t MaxContentFileBytes = 4u << 20;
     static ContentData Load(const std::filesystem::path& dir);
     // The folder the build was made from (the data files' home); a CHOWLINE_CONTENT_DIR environment
     // variable or the --content option may name another.

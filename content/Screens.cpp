@@ -15,6 +15,7 @@
 #include "game/states/PlayState.h"
 #include "game/states/StartupState.h"
 #include "game/ui/ButtonMarkers.h"
+#include "game/ui/LinkNotice.h"
 #include "game/ui/PoisonWidget.h"
 #include "game/ui/ProgressWidget.h"
 
@@ -257,6 +258,14 @@ void BuildPause(GameObject& panel, const UiKit& kit, const ContentData& data) {
     Link<TermsOfUseButton>(kit, panel, "Terms of use", "terms", data.scene.termsOfUseUrl, {0, -160});
     Marker<ContinueGameButton>(Action(kit, panel, "Continue", "play", "CONTINUE", palette::Good, {0, 300}));
     Marker<ExitGameButton>(Action(kit, panel, "Exit", "close", "END LEVEL", palette::Accent, {0, 170}));
+    // Below the buttons: the message when a link cannot be opened, hidden until then.
+    GameObject& notice = kit.Box(panel, "LinkNotice", Bottom, {500, 90}, {0, 62});
+    auto& group = notice.AddComponent<ui::CanvasGroup>();
+    kit.Picture(notice, "Plate", UiKit::Round("NoticePlate", palette::Ink), Centre, {500, 90});
+    auto& linkNotice = notice.AddComponent<LinkNotice>();
+    linkNotice._text = data.scene.linkFailedText;
+    linkNotice._group = group;
+    linkNotice._label = kit.Text(notice, "Text", data.scene.linkFailedText, 28, Centre, {470, 84});
 }
 
 void BuildGameScreen(GameObject& root, const UiKit& kit, const ContentData& data) {

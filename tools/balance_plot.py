@@ -8,6 +8,7 @@ bites, over the runs that finished the level. Exits 3 when matplotlib is missing
 and keeps the CSV), 2 for a bad CSV.
 """
 import csv
+import os
 import sys
 
 try:
@@ -71,7 +72,11 @@ def main():
     fig.text(0.01, 0.005, "box: the middle half of the runs, line: median, diamond: mean, "
              "whiskers: 1.5 box heights, circles: runs beyond them", fontsize=8, color="#555555")
     fig.tight_layout(rect=(0, 0.02, 1, 1))
-    fig.savefig(out, dpi=100)
+    # Owner-only, like every file the game's tools write (also when an older picture is there).
+    fd = os.open(out, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+    os.fchmod(fd, 0o600)
+    with os.fdopen(fd, "wb") as f:
+        fig.savefig(f, format="png", dpi=100)
     return 0
 
 

@@ -60,8 +60,22 @@ struct AnalyticsClient::State {
     bool flushRequested = false;
     bool retryPending = false;
     int failures = 0;
-    // Sizes of the next batches while a batch refused as too large (413) goes out in halves.
+    // An error line about the failing uploads was logged; the next delivery ends the outage.
+    bool outageReported = false;
+    // Sizes of the next batches while a batch refused as malformed (400) or too large (413) goes
+    // out in halves.
     std::deque<std::size_t> pieces;
+    // The event at the head of the queue was refused on its own (400 or 413). Before it is dropped
+    // the server has to show that it takes other events: the events after it are tried alone, one
+    // at a time (`probe` is the queue position of the next one), then the head once more.
+    struct Refusal {
+        std::uint64_t seq = 0;
+        int status = 0;
+        std::size_t probe = 1;
+        bool othersAccepted = false;
+        std::uint64_t acceptedSeq = 0;  // the probe that went through
+    };
+    std::optional<Refusal> refused;
     SteadyClock::time_point retryAt{};
     SteadyClock::time_point stopDeadline{};
     std::atomic<bool> cancel{false};
@@ -79,10 +93,37 @@ struct AnalyticsClient::State {
     bool SendBatch(std::unique_lock<std::mutex>& lock, SteadyClock::time_point deadline);
     bool HandleAnswer(const std::vector<EventQueue::Entry>& batch, std::size_t bytes,
                       const HttpResult& result);
-    std::chrono::milliseconds Backoff();
+    bool HandleRefusal(const std::vector<EventQueue::Entry>& batch, std::size_t bytes, int status);
+    bool Delivered(const std::vector<EventQueue::Entry>& batch);
+    void ResolveRefusal();
+    bool Retry(const std::vector<EventQueue::Entry>& batch, const HttpResult& result);
+    std::chrono::milliseconds Backoff(bool refusedByServer);
 };
 
 // --- main-thread side -------------------------------------------------------------------------
+
+namespace {
+
+// The events file must be a real file of the data folder. A symbolic link (which would send the
+// events to a file elsewhere), a named pipe (which would swallow them) or a device in its place is
+// removed, which leaves whatever it pointed to as it was, so that a new file can be made.
+void ReplaceSpecialFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(path, ec);
+    if (ec || status.type() == std::filesystem::file_type::not_found ||
+        status.type() == std::filesystem::file_type::regular ||
+        status.type() == std::filesystem::file_type::directory)
+        return;
+    const char* what = status.type() == std::filesystem::file_type::symlink ? "a symbolic link"
+                       : status.type() == std::filesystem::file_type::fifo  ? "a named pipe"
+                                                                            : "not a regular file";
+    if (std::filesystem::remove(path, ec))
+        Log::Error(
+            "Analytics: {} was {}; replaced it with a new events file (what it led to is left as it was)",
+            path.string(), what);
+}
+
+}  // namespace
 
 std::string AnalyticsClient::State::Record(const std::string& type, const json& properties,
                                            std::int64_t timeMs) {
@@ -213,8 +254,9 @@ bool AnalyticsClient::Init(const std::string& projectKey) {
         });
         if (s.logging)
             Log::Info("Analytics: sending events to {} with project key {} ({} queued from earlier runs)",
-                      s.serverUrl, MaskSecret(projectKey), s.queue->Size());
+                      UrlForLog(s.serverUrl), MaskSecret(projectKey), s.queue->Size());
     } else {
+        ReplaceSpecialFile(s.localPath);
         std::size_t cut = 0;
         if (!s.localFile.Open(s.localPath, /*createNew=*/false, &error, &cut)) {
             ReportSaveFailure(s.dataFolder, "Analytics: " + error + "; the client stays off");
@@ -333,6 +375,7 @@ void AnalyticsClient::State::SenderLoop() {
         if (due) {
             flushRequested = false;
             pieces.clear();
+            refused.reset();
             while (!queue->Empty() && !stopping &&
                    SendBatch(lock, SteadyClock::now() + options.requestTimeout))
                 Housekeep(lock);
@@ -344,6 +387,7 @@ void AnalyticsClient::State::SenderLoop() {
     }
     // Shutting down: one try per batch, until the queue is empty or the time is up.
     pieces.clear();
+    refused.reset();
     while (!queue->Empty() && !cancel && SteadyClock::now() < stopDeadline && SendBatch(lock, stopDeadline))
         Housekeep(lock);
     while (Housekeep(lock)) {
@@ -372,8 +416,17 @@ bool AnalyticsClient::State::Housekeep(std::unique_lock<std::mutex>& lock) {
 }
 
 bool AnalyticsClient::State::SendBatch(std::unique_lock<std::mutex>& lock, SteadyClock::time_point deadline) {
-    std::vector<EventQueue::Entry> batch =
-        queue->Front(pieces.empty() ? options.maxBatchEvents : pieces.front());
+    std::vector<EventQueue::Entry> batch;
+    if (refused && !refused->othersAccepted)
+        batch = queue->Slice(refused->probe, 1);  // is the server taking any event?
+    else if (refused)
+        batch = queue->Front(1);  // the refused event once more
+    else
+        batch = queue->Front(pieces.empty() ? options.maxBatchEvents : pieces.front());
+    if (batch.empty()) {  // the probe has no event to try (the queue changed)
+        refused.reset();
+        return false;
+    }
     lock.unlock();
     std::string body = "{\"api_key\":" + json(apiKey).dump() + ",\"events\":[";
     for (std::size_t i = 0; i < batch.size(); ++i) {
@@ -389,67 +442,116 @@ bool AnalyticsClient::State::SendBatch(std::unique_lock<std::mutex>& lock, Stead
 bool AnalyticsClient::State::HandleAnswer(const std::vector<EventQueue::Entry>& batch, std::size_t bytes,
                                           const HttpResult& result) {
     const int status = result.status;
-    const std::uint64_t last = batch.back().seq;
-    auto done = [&] {
-        if (!pieces.empty()) pieces.pop_front();
-    };
-    if (status >= 200 && status < 300) {
-        done();
-        queue->RemoveThrough(last);
-        failures = 0;
-        retryPending = false;
-        if (logging) Log::Info("Analytics: delivered {} events", batch.size());
-        wake.notify_all();
-        return true;
-    }
+    if (status >= 200 && status < 300) return Delivered(batch);
     if (cancel) return false;  // shutting down: the batch stays queued, and no backoff is needed
-    bool retry = status == 0 || status == 408 || status == 429 || status >= 500 || status < 400;
-    if (!retry) {
-        // The server is up and has decided: whatever failed before, nothing waits for a retry.
-        failures = 0;
-        retryPending = false;
+    // The server refuses what was sent (malformed, or too large): find the one event it refuses.
+    if (status == 400 || status == 413) return HandleRefusal(batch, bytes, status);
+    return Retry(batch, result);
+}
+
+bool AnalyticsClient::State::Delivered(const std::vector<EventQueue::Entry>& batch) {
+    failures = 0;
+    retryPending = false;
+    if (outageReported) {
+        Log::Info("Analytics: the server takes events again");
+        outageReported = false;
     }
-    if (status == 413) {
-        done();
-        if (batch.size() > 1) {
-            pieces.push_front(batch.size() / 2);
-            pieces.push_front((batch.size() + 1) / 2);
-            if (logging)
-                Log::Info("Analytics: batch of {} events too large (HTTP 413); halving it", batch.size());
-            return true;
-        }
-        Log::Error("Analytics: the server refused an event of {} bytes as too large (HTTP 413); dropped it",
-                   bytes);
-        queue->RemoveThrough(last);
-        wake.notify_all();
+    if (refused && !refused->othersAccepted) {
+        // A later event went through: the server is up. The refused one is tried once more.
+        refused->othersAccepted = true;
+        refused->acceptedSeq = batch.back().seq;
         return true;
     }
-    if (!retry) {
-        done();
-        Log::Error("Analytics: the server refused a batch of {} events with HTTP {}; dropped them",
-                   batch.size(), status);
-        queue->RemoveThrough(last);
-        wake.notify_all();
+    if (refused) {
+        // The refused event went through after all.
+        ResolveRefusal();
         return true;
     }
+    if (!pieces.empty()) pieces.pop_front();
+    queue->RemoveThrough(batch.back().seq);
+    if (logging) Log::Info("Analytics: delivered {} events", batch.size());
+    wake.notify_all();
+    return true;
+}
+
+void AnalyticsClient::State::ResolveRefusal() {
+    // The head event is delivered or dropped; the accepted probe goes with it when it came right
+    // after (otherwise it is sent again later, under the same insert_id, which the server drops).
+    queue->RemoveThrough(refused->probe == 1 ? refused->acceptedSeq : refused->seq);
+    refused.reset();
+    wake.notify_all();
+}
+
+bool AnalyticsClient::State::HandleRefusal(const std::vector<EventQueue::Entry>& batch, std::size_t bytes,
+                                           int status) {
+    const char* why = status == 413 ? "too large" : "malformed";
+    if (refused && refused->othersAccepted) {
+        // Refused twice while the server took the events after it: this one event is the fault.
+        Log::Error(
+            "Analytics: the server refused an event of {} bytes as {} (HTTP {}) while it took the "
+            "others; dropped it",
+            bytes, why, status);
+        ResolveRefusal();
+        return true;
+    }
+    if (refused) {
+        // A probe was refused as well: try the next one, up to a few.
+        constexpr std::size_t MaxProbes = 4;
+        if (++refused->probe <= MaxProbes && queue->Size() > refused->probe) return true;
+    } else if (batch.size() > 1) {
+        if (!pieces.empty()) pieces.pop_front();
+        pieces.push_front(batch.size() / 2);
+        pieces.push_front((batch.size() + 1) / 2);
+        if (logging)
+            Log::Info("Analytics: batch of {} events refused as {} (HTTP {}); halving it", batch.size(), why,
+                      status);
+        return true;
+    } else if (queue->Size() > 1) {
+        if (!pieces.empty()) pieces.pop_front();
+        refused = Refusal{batch.front().seq, status};
+        return true;
+    }
+    // Every event tried is refused alike: the server (or something before it) refuses whatever it
+    // gets. Nothing is dropped; the events wait as for any other failure.
+    refused.reset();
+    pieces.clear();
+    return Retry(batch, HttpResult{status, ""});
+}
+
+bool AnalyticsClient::State::Retry(const std::vector<EventQueue::Entry>& batch, const HttpResult& result) {
+    const int status = result.status;
+    refused.reset();
     ++failures;
-    auto delay = Backoff();
+    // The server is there but will not take events (a proxy asking for a login, a wrong address, a
+    // limit): waiting longer costs nothing, and the events stay queued however long it lasts.
+    const bool refusedByServer = status >= 400 && status < 500 && status != 408 && status != 429;
+    auto delay = Backoff(refusedByServer);
     retryAt = SteadyClock::now() + delay;
     retryPending = true;
-    if (status > 0 && status < 400)
-        Log::Error("Analytics: unexpected answer HTTP {} from the server; keeping the events", status);
-    else if (logging)
-        Log::Info("Analytics: upload of {} events failed ({}); retrying in {} ms", batch.size(),
-                  status ? "HTTP " + std::to_string(status) : result.error, delay.count());
+    const std::string answer = status ? "HTTP " + std::to_string(status) : result.error;
+    if (refusedByServer || (status > 0 && status < 400)) {
+        // One line for the whole outage, not one per retry.
+        if (!outageReported)
+            Log::Error(
+                "Analytics: the server answers {} to the upload of {} events; keeping them and "
+                "retrying, first in {} ms",
+                answer, batch.size(), delay.count());
+        outageReported = true;
+    } else if (logging) {
+        Log::Info("Analytics: upload of {} events failed ({}); retrying in {} ms", batch.size(), answer,
+                  delay.count());
+    }
     return false;
 }
 
 // Exponential backoff with "equal jitter": a random delay between half and all of base * 2^(n-1),
-// capped, so clients that failed together do not retry together.
-std::chrono::milliseconds AnalyticsClient::State::Backoff() {
-    double full =
-        static_cast<double>(options.backoffBase.count()) * std::pow(2.0, std::min(failures - 1, 40));
-    full = std::min(full, static_cast<double>(options.backoffCap.count()));
+// capped, so clients that failed together do not retry together. A server that refuses the
+// uploads is tried again less often.
+std::chrono::milliseconds AnalyticsClient::State::Backoff(bool refusedByServer) {
+    const auto base = refusedByServer ? options.refusedBackoffBase : options.backoffBase;
+    const auto cap = refusedByServer ? options.refusedBackoffCap : options.backoffCap;
+    double full = static_cast<double>(base.count()) * std::pow(2.0, std::min(failures - 1, 40));
+    full = std::min(full, static_cast<double>(cap.count()));
     std::uniform_real_distribution<double> jitter(0.5, 1.0);
     return std::chrono::milliseconds(static_cast<std::int64_t>(full * jitter(rng)));
 }

@@ -10,8 +10,13 @@
 //   (EventQueue) before LogEvent returns; a sender thread uploads batches as
 //   {"api_key": ..., "events": [...]} by HTTP POST: at 30 queued events, every 30 seconds, when the
 //   game goes to the background and at shutdown (for about a second; what is left stays queued for
-//   the next launch). Events leave the queue only after a 2xx answer. The queue is the record here;
-//   no local event log is written.
+//   the next launch). Events leave the queue only after a 2xx answer, with one exception: an event
+//   the server refuses on its own, as malformed (400) or too large (413), twice, while it takes the
+//   events after it; that one is dropped with an error line. A refused batch goes out in halves to
+//   find that event. Every other answer keeps the events and backs off: 408, 429, 5xx and no answer
+//   from `backoffBase`, any other 4xx (and a server that refuses every event alike) from the longer
+//   `refusedBackoffBase`, with one error line per outage. The queue is the record here; no local
+//   event log is written.
 // - Local file: no server configured, or settings refused (with an error line). Events are appended
 //   to `analytics_events.jsonl` in the data folder, one JSON object per line, and nothing is sent.
 //
@@ -40,12 +45,15 @@ namespace engine {
 class HttpTransport;
 
 struct AnalyticsOptions {
-    std::size_t flushQueueSize = 30;                    // queued events that start an upload
-    std::chrono::milliseconds flushInterval{30'000};    // uploads at least this often
-    std::size_t maxBatchEvents = 100;                   // events per request
-    std::size_t maxQueueEvents = 1000;                  // past this the oldest are dropped
-    std::chrono::milliseconds backoffBase{1'000};       // first retry delay after a failure
-    std::chrono::milliseconds backoffCap{300'000};      // longest retry delay
+    std::size_t flushQueueSize = 30;                  // queued events that start an upload
+    std::chrono::milliseconds flushInterval{30'000};  // uploads at least this often
+    std::size_t maxBatchEvents = 100;                 // events per request
+    std::size_t maxQueueEvents = 1000;                // past this the oldest are dropped
+    std::chrono::milliseconds backoffBase{1'000};     // first retry delay after a failure
+    std::chrono::milliseconds backoffCap{300'000};    // longest retry delay
+    // The same for a server that answers but refuses the uploads (401, 403, 404, other 4xx).
+    std::chrono::milliseconds refusedBackoffBase{60'000};
+    std::chrono::milliseconds refusedBackoffCap{1'800'000};
     std::chrono::milliseconds requestTimeout{15'000};   // one request, connection included
     std::chrono::milliseconds shutdownWait{1'000};      // how long Shutdown lets the sender finish
     std::chrono::milliseconds sessionTimeout{300'000};  // background time that ends a session

@@ -8,6 +8,7 @@
 
 #include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 
 namespace engine {
 
@@ -20,8 +21,12 @@ std::optional<std::string> SystemEnv(const std::string& name) {
 AnalyticsSettings LoadAnalyticsSettings(const std::filesystem::path& dataDir, const EnvLookup& env) {
     AnalyticsSettings settings;
     auto file = dataDir / "analytics.json";
-    if (auto text = ReadFile(file)) {
-        auto doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    // The operator's own file, which may be a link to a shared one; it is only ever read.
+    constexpr std::size_t MaxSettingsBytes = 64 * 1024;
+    FileRead read = ReadWholeFile(file, MaxSettingsBytes, Links::Follow);
+    if (!read.bytes && !read.missing) Log::Error("Analytics settings: {}; ignoring the file", read.error);
+    if (read.bytes) {
+        auto doc = nlohmann::json::parse(*read.bytes, nullptr, /*allow_exceptions=*/false);
         if (doc.is_discarded() || !doc.is_object()) {
             Log::Error("Analytics settings {}: not a JSON object; ignoring the file", file.string());
         } else {
@@ -109,9 +114,29 @@ std::optional<std::string> ValidateAnalyticsSettings(const AnalyticsSettings& se
                " characters) is not 32 lowercase hexadecimal characters";
     }
     if (!IsAllowedServerUrl(settings.serverUrl))
-        return "the server address \"" + settings.serverUrl +
+        return "the server address \"" + UrlForLog(settings.serverUrl) +
                "\" is not https (plain http is allowed only to 127.0.0.1, [::1] or localhost)";
     return std::nullopt;
+}
+
+std::string UrlForLog(const std::string& url) {
+    std::string shown;
+    std::size_t rest = 0;
+    if (auto scheme = url.find("://"); scheme != std::string::npos) {
+        std::size_t authorityEnd = url.find_first_of("/?#", scheme + 3);
+        if (authorityEnd == std::string::npos) authorityEnd = url.size();
+        std::size_t hostStart = scheme + 3;
+        // User information ("user:password@") is a secret too.
+        if (auto at = url.rfind('@', authorityEnd - 1); at != std::string::npos && at >= hostStart)
+            hostStart = at + 1;
+        shown = url.substr(0, scheme + 3) + url.substr(hostStart, authorityEnd - hostStart);
+        rest = authorityEnd;
+    }
+    // The path, without the query and fragment, which may carry a token.
+    std::size_t pathEnd = url.find_first_of("?#", rest);
+    shown += url.substr(rest, (pathEnd == std::string::npos ? url.size() : pathEnd) - rest);
+    if (pathEnd != std::string::npos) shown += "?…";
+    return PrintableText(shown);
 }
 
 std::string MaskSecret(const std::string& secret) {

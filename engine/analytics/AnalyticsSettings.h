@@ -34,6 +34,10 @@ bool IsAllowedServerUrl(const std::string& url);
 // Both settings checked together: nullopt when they may be used, else the reason (the key masked).
 std::optional<std::string> ValidateAnalyticsSettings(const AnalyticsSettings& settings);
 
+// The address as log lines show it: scheme, host (with its port) and path. User information, the
+// query and the fragment are left out (a query may carry a token); control characters are escaped.
+std::string UrlForLog(const std::string& url);
+
 // The secret with every character but the last 4 replaced by '*' (all of it when 4 or shorter).
 std::string MaskSecret(const std::string& secret);
 

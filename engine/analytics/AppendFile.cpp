@@ -56,16 +56,26 @@ bool AppendFile::Open(const std::filesystem::path& path, bool createNew, std::st
     Close();
     _broken = false;
     if (cutBytes) *cutBytes = 0;
-    int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | (createNew ? O_EXCL : 0);
+    // Never through a link (it would write outside the data folder), and never waiting on a named
+    // pipe: what is opened must prove to be a regular file before the first write.
+    int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY |
+                (createNew ? O_EXCL : 0);
     if (!createNew) flags = (flags & ~O_WRONLY) | O_RDWR;  // reading the tail back needs read access
     _fd = ::open(path.c_str(), flags, 0600);
     if (_fd < 0) {
-        if (error) *error = "cannot open " + path.string() + ": " + std::strerror(errno);
+        if (error)
+            *error = errno == ELOOP ? path.string() + " is a symbolic link; only a real file is written there"
+                                    : "cannot open " + path.string() + ": " + std::strerror(errno);
         return false;
     }
     struct stat st {};
     if (::fstat(_fd, &st) != 0) {
         if (error) *error = "cannot read " + path.string() + ": " + std::strerror(errno);
+        Close();
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        if (error) *error = path.string() + " is not a regular file";
         Close();
         return false;
     }

@@ -17,7 +17,8 @@ public:
     AppendFile(const AppendFile&) = delete;
     AppendFile& operator=(const AppendFile&) = delete;
 
-    // Opens (mode 0600) for appending. `createNew` fails when the file exists. Otherwise an
+    // Opens (mode 0600) for appending: a regular file only, never through a symbolic link, and
+    // without waiting on a named pipe. `createNew` fails when the file exists. Otherwise an
     // existing last line without its newline (a write torn by a crash) is cut off and its length
     // is stored in `cutBytes`, so the next line does not glue onto it.
     bool Open(const std::filesystem::path& path, bool createNew, std::string* error,

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 #include <string_view>
+#include <unordered_set>
 
 #include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
@@ -12,6 +13,14 @@ namespace engine {
 namespace {
 
 constexpr const char* AckFileName = "acked";
+constexpr const char* RenumberedName = "00000000.jsonl";
+// "<segment> <line>\n": two numbers.
+constexpr std::size_t MaxAckBytes = 64;
+// 512 lines of up to 32 KiB each; a launch never writes more into one segment.
+constexpr std::size_t MaxSegmentBytes = 16u << 20;
+// Segment numbers grow by one per launch and per 512 events, so no game comes near this; a larger
+// number on disk comes from damage, and the queue starts its numbering again (see Renumber).
+constexpr std::uint64_t MaxSegmentNumber = std::uint64_t{1} << 62;
 
 // The number of a segment file name ("00000012.jsonl"), or nullopt for any other file.
 std::optional<std::uint64_t> SegmentNumber(const std::string& name) {
@@ -60,11 +69,14 @@ bool EventQueue::Load() {
         return false;
     }
     auto ackPath = _folder / AckFileName;
-    if (auto text = ReadFile(ackPath)) {
-        if (auto p = ParseAck(*text))
+    FileRead ack = ReadWholeFile(ackPath, MaxAckBytes, Links::Refuse);
+    if (ack.bytes) {
+        if (auto p = ParseAck(*ack.bytes))
             _persisted = *p;
         else
             Log::Error("Analytics queue {}: damaged; sending every stored event again", ackPath.string());
+    } else if (!ack.missing) {
+        Log::Error("Analytics queue: {}; sending every stored event again", ack.error);
     }
 
     std::error_code ec;
@@ -72,29 +84,34 @@ bool EventQueue::Load() {
         std::string name = item.path().filename().string();
         if (auto n = SegmentNumber(name))
             _onDisk.insert(*n);
-        else if (name.rfind(std::string(AckFileName) + ".tmp", 0) == 0)
+        else if (name.find(".tmp") != std::string::npos)
             std::filesystem::remove(item.path(), ec);  // left by a crash while `acked` was replaced
     }
 
     std::size_t damaged = 0;
+    bool unreadable = false;
+    std::unordered_set<std::string> ids;
     for (std::uint64_t segment : _onDisk) {
         if (segment < _persisted.segment) continue;
         auto path = SegmentPath(segment);
-        auto text = ReadFile(path);
-        if (!text) {
-            Log::Error("Analytics queue: cannot read {}; its events are skipped", path.string());
+        FileRead read = ReadWholeFile(path, MaxSegmentBytes, Links::Refuse);
+        if (!read.bytes) {
+            Log::Error("Analytics queue: {}; its events are skipped", read.error);
+            unreadable = true;
             continue;
         }
+        const std::string& text = *read.bytes;
         std::uint64_t line = 0;
         std::size_t start = 0;
-        for (std::size_t nl; (nl = text->find('\n', start)) != std::string::npos; start = nl + 1, ++line) {
+        for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1, ++line) {
             if (segment == _persisted.segment && line < _persisted.line) continue;
-            if (auto record = ParseEventRecord(text->substr(start, nl - start)))
-                _entries.push_back({_nextSeq++, {segment, line}, std::move(*record)});
-            else
+            auto record = ParseEventRecord(text.substr(start, nl - start));
+            if (!record)
                 ++damaged;
+            else if (ids.insert(record->insertId).second)  // a copy left by a cut-off renumbering
+                _entries.push_back({_nextSeq++, {segment, line}, std::move(*record)});
         }
-        if (start < text->size()) ++damaged;  // a last record torn by a crash
+        if (start < text.size()) ++damaged;  // a last record torn by a crash
     }
     if (damaged > 0)
         Log::Error("Analytics queue {}: skipped {} damaged record(s)", _folder.string(), damaged);
@@ -104,11 +121,20 @@ bool EventQueue::Load() {
         Log::Error("Analytics queue holds more than {} events: dropped the oldest {}", _capacity, over);
     }
 
-    const std::uint64_t last = std::max(_onDisk.empty() ? 0 : *_onDisk.rbegin(), _persisted.segment);
-    if (last == std::numeric_limits<std::uint64_t>::max()) {
-        Log::Error("Analytics queue {}: no segment number left after {}; new events are kept in memory only",
-                   _folder.string(), last);
-        return false;
+    std::uint64_t last = std::max(_onDisk.empty() ? 0 : *_onDisk.rbegin(), _persisted.segment);
+    if (last >= MaxSegmentNumber) {
+        if (unreadable || !Renumber(&error)) {
+            Log::Error(
+                "Analytics queue {}: the segment number {} leaves no room after it{}; new events are "
+                "kept in memory only",
+                _folder.string(), last, error.empty() ? "" : " (" + error + ")");
+            return false;
+        }
+        Log::Error(
+            "Analytics queue {}: the segment number {} left no room after it; the {} queued events "
+            "were moved to {} and the numbers start again",
+            _folder.string(), last, _entries.size(), RenumberedName);
+        last = 0;
     }
     _current = last + 1;
     _currentLines = 0;
@@ -118,6 +144,25 @@ bool EventQueue::Load() {
         return false;
     }
     _onDisk.insert(_current);
+    return true;
+}
+
+bool EventQueue::Renumber(std::string* error) {
+    // 1. Every queued event, in order, into segment 0 (no launch ever appends there). 2. `acked`
+    // points at its start. 3. The old segments go. A cut before 2 leaves segment 0 behind `acked`
+    // and the old files in force; a cut after it loads copies, which Load drops by insert_id.
+    std::string text;
+    for (const Entry& e : _entries) text += e.record.json + '\n';
+    if (!WriteFileAtomic(_folder / RenumberedName, text, error) ||
+        !WriteFileAtomic(_folder / AckFileName, "0 0\n", error))
+        return false;
+    std::error_code ec;
+    for (std::uint64_t segment : _onDisk)
+        if (segment != 0) std::filesystem::remove(SegmentPath(segment), ec);
+    _onDisk = {0};
+    _persisted = {0, 0};
+    std::uint64_t line = 0;
+    for (Entry& e : _entries) e.pos = {0, line++};
     return true;
 }
 
@@ -140,9 +185,11 @@ void EventQueue::Append(EventRecord record) {
     _upkeepBlocked = false;
 }
 
-std::vector<EventQueue::Entry> EventQueue::Front(std::size_t n) const {
-    n = std::min(n, _entries.size());
-    return {_entries.begin(), _entries.begin() + static_cast<std::ptrdiff_t>(n)};
+std::vector<EventQueue::Entry> EventQueue::Slice(std::size_t from, std::size_t n) const {
+    from = std::min(from, _entries.size());
+    n = std::min(n, _entries.size() - from);
+    const auto first = _entries.begin() + static_cast<std::ptrdiff_t>(from);
+    return {first, first + static_cast<std::ptrdiff_t>(n)};
 }
 
 void EventQueue::RemoveThrough(std::uint64_t seq) {
@@ -161,7 +208,9 @@ std::optional<EventQueue::Upkeep> EventQueue::PlanUpkeep() const {
     if (head != _persisted) u.ack = head;
     for (std::uint64_t segment : _onDisk)
         if (segment < head.segment && segment != _current) u.deadSegments.push_back(segment);
-    if (_file.Broken() || !_file.IsOpen() || _currentLines >= _segmentLines) u.newSegment = _current + 1;
+    if ((_file.Broken() || !_file.IsOpen() || _currentLines >= _segmentLines) &&
+        _current < std::numeric_limits<std::uint64_t>::max())
+        u.newSegment = _current + 1;
     if (!u.ack && u.deadSegments.empty() && !u.newSegment) return std::nullopt;
     return u;
 }

@@ -6,6 +6,8 @@
 // replaced by new ones, and segments wholly behind `acked` are deleted. So a kill at any moment
 // loses at most a torn last line of a segment, which the next launch skips; every whole record
 // before it is loaded again and sent (again, if its delivery was not yet recorded in `acked`).
+// Copies of one event (the same insert_id) load once. A segment number too large to count on from
+// (only damage makes one) moves the queued events into segment 0 and starts the numbering again.
 //
 // Not locked: the owner serialises every call but CarryOut under its own lock. CarryOut does the
 // slow file work (fsync, create, delete) on files the appender no longer touches, so a caller that
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -49,7 +52,9 @@ public:
     bool Empty() const { return _entries.empty(); }
     std::size_t Size() const { return _entries.size(); }
     // Copies of the first `n` events.
-    std::vector<Entry> Front(std::size_t n) const;
+    std::vector<Entry> Front(std::size_t n) const { return Slice(0, n); }
+    // Copies of up to `n` events from queue position `from` (0: the oldest).
+    std::vector<Entry> Slice(std::size_t from, std::size_t n) const;
     // Forgets every event up to and including `seq` (delivered or given up).
     void RemoveThrough(std::uint64_t seq);
     // Events dropped for the capacity since the last call.
@@ -69,6 +74,9 @@ public:
     void Commit(Upkeep& upkeep);
 
 private:
+    // Moves every loaded event into segment 0 and points `acked` at it, so numbering can start
+    // again at 1. False (with `error`) when the files could not be written; nothing is lost then.
+    bool Renumber(std::string* error);
     Position Head() const;
     std::filesystem::path SegmentPath(std::uint64_t segment) const;
 

@@ -5,27 +5,129 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <mutex>
 #include <random>
 #include <set>
-#include <sstream>
 #include <vector>
 
 #include "engine/core/Log.h"
 
 namespace engine {
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+namespace {
+
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "something else";
+}
+
+}  // namespace
+
+std::string SizeText(std::size_t bytes) {
+    if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+    if (bytes >= (1u << 10) && bytes % (1u << 10) == 0) return std::to_string(bytes >> 10) + " KiB";
+    return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+}
+
+FileRead ReadWholeFile(const std::filesystem::path& path, std::size_t maxBytes, Links links) {
+    FileRead out;
+    auto fail = [&](std::string why) {
+        out.why = std::move(why);
+        out.error = path.string() + " " + out.why;
+        return out;
+    };
+    // O_NONBLOCK: opening a named pipe must not wait for a writer; the fstat below refuses it.
+    int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (links == Links::Refuse ? O_NOFOLLOW : 0);
+    int fd = ::open(path.c_str(), flags);
+    if (fd < 0) {
+        out.missing = errno == ENOENT;
+        if (errno == ELOOP && links == Links::Refuse)
+            return fail("is a symbolic link; only a real file is read there");
+        return fail(std::string("cannot be opened (") + std::strerror(errno) + ")");
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return fail(std::string("cannot be read (") + std::strerror(errno) + ")");
+    if (!S_ISREG(st.st_mode)) return fail(std::string("is ") + KindOf(st.st_mode) + ", not a regular file");
+    const std::string tooLarge = "is larger than the " + SizeText(maxBytes) + " such a file may have";
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) return fail(tooLarge);
+    std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t got = 0;
+    for (;;) {
+        // Read one byte past the cap, so that a file growing while it is read is noticed too.
+        if (got == bytes.size()) {
+            if (bytes.size() > maxBytes) return fail(tooLarge);
+            bytes.resize(std::min<std::size_t>(maxBytes + 1, std::max<std::size_t>(bytes.size() * 2, 4096)));
+        }
+        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n < 0) return fail(std::string("cannot be read (") + std::strerror(errno) + ")");
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    if (got > maxBytes) return fail(tooLarge);
+    bytes.resize(got);
+    out.bytes = std::move(bytes);
+    return out;
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path, std::size_t maxBytes, Links links) {
+    return ReadWholeFile(path, maxBytes, links).bytes;
+}
+
+OwnerOnlyFile::~OwnerOnlyFile() {
+    Close();
+}
+
+bool OwnerOnlyFile::Open(const std::filesystem::path& path, std::string* error) {
+    Close();
+    _failed = false;
+    _fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0600);
+    if (_fd < 0) {
+        if (error) *error = "cannot create " + path.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    // A file that was there before keeps its mode through O_TRUNC: narrow it (a regular file only;
+    // a device such as /dev/null is left as it is).
+    if (::fstat(_fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 07777) != 0600 &&
+        ::fchmod(_fd, 0600) != 0) {
+        if (error) *error = "cannot make " + path.string() + " private: " + std::strerror(errno);
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool OwnerOnlyFile::Write(std::string_view bytes) {
+    if (_fd < 0 || _failed) return false;
+    while (!bytes.empty()) {
+        ssize_t n = ::write(_fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            _failed = true;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool OwnerOnlyFile::Close() {
+    if (_fd < 0) return !_failed;
+    if (::close(_fd) != 0) _failed = true;
+    _fd = -1;
+    return !_failed;
 }
 
 namespace {
@@ -39,7 +141,7 @@ bool WriteFileAtomic(const std::filesystem::path& path, const std::string& bytes
     static thread_local std::mt19937 rng(std::random_device{}());
     auto tmp = path;
     tmp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(rng());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return Fail(error, "cannot create " + tmp.string());
     const char* p = bytes.data();
     size_t left = bytes.size();

@@ -10,10 +10,14 @@
 namespace engine {
 
 Prefs::Prefs(std::filesystem::path file) : _file(std::move(file)) {
-    auto text = ReadFile(_file);
-    if (!text) return;  // first run: no file yet
+    FileRead read = ReadWholeFile(_file, MaxFileBytes, Links::Refuse);
+    if (!read.bytes) {
+        // No file yet is the first run. Anything else is reported; the next save replaces it.
+        if (!read.missing) Log::Error("Preferences: {}; using defaults", read.error);
+        return;
+    }
     std::string why;
-    auto parsed = Parse(*text, &why);
+    auto parsed = Parse(*read.bytes, &why);
     if (!parsed) {
         Log::Error("Preferences file {} is damaged ({}); using defaults", _file.string(), why);
         return;
@@ -41,7 +45,8 @@ std::optional<std::map<std::string, std::int32_t>> Prefs::Parse(const std::strin
         auto wide = v.is_number_unsigned() ? static_cast<long long>(std::min<unsigned long long>(
                                                  v.get<unsigned long long>(), 1ull << 40))
                                            : v.get<long long>();
-        if (wide < std::numeric_limits<std::int32_t>::min() || wide > std::numeric_limits<std::int32_t>::max()) {
+        if (wide < std::numeric_limits<std::int32_t>::min() ||
+            wide > std::numeric_limits<std::int32_t>::max()) {
             if (why) *why = "key \"" + it.key() + "\" is outside the 32-bit range";
             return std::nullopt;
         }
@@ -60,7 +65,9 @@ void Prefs::SetInt(const std::string& key, std::int32_t value) {
     Save();
 }
 
-bool Prefs::HasKey(const std::string& key) const { return _values.count(key) != 0; }
+bool Prefs::HasKey(const std::string& key) const {
+    return _values.count(key) != 0;
+}
 
 void Prefs::DeleteKey(const std::string& key) {
     if (_values.erase(key)) Save();

@@ -1,6 +1,8 @@
 #pragma once
 // The preferences store: 32-bit integers by key, kept in one small JSON file in the data folder
-// and written atomically on every change. A damaged file is logged and read as empty.
+// and written atomically on every change. A damaged or unreadable file (a link, a pipe, a folder, past
+// the cap) is logged and read as empty; the next save replaces it.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -11,6 +13,9 @@ namespace engine {
 
 class Prefs {
 public:
+    // A few keys: anything larger is not this file.
+    static constexpr std::size_t MaxFileBytes = 64 * 1024;
+
     // An in-memory store (no file): for tests and for a data folder that cannot be written.
     Prefs() = default;
     explicit Prefs(std::filesystem::path file);
@@ -22,7 +27,8 @@ public:
 
     const std::filesystem::path& file() const { return _file; }
     // Parses the file format; nullopt and a reason for anything but an object of 32-bit integers.
-    static std::optional<std::map<std::string, std::int32_t>> Parse(const std::string& text, std::string* why);
+    static std::optional<std::map<std::string, std::int32_t>> Parse(const std::string& text,
+                                                                    std::string* why);
 
 private:
     void Save();

@@ -9,19 +9,6 @@
 
 namespace engine {
 
-bool IsOpenableUrl(const std::string& url) {
-    auto colon = url.find(':');
-    if (colon == std::string::npos) return false;
-    std::string scheme = url.substr(0, colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (unsigned char c : url)
-        if (c < 0x20 || c == 0x7f) return false;  // no control characters in an address
-    if (scheme == "mailto") return url.size() > colon + 1;
-    if (scheme != "http" && scheme != "https") return false;
-    return url.compare(colon, 3, "://") == 0 && url.size() > colon + 3;
-}
-
 namespace {
 bool LooksLikeUuid(const std::string& s) {
     if (s.size() != 36) return false;
@@ -35,10 +22,15 @@ bool LooksLikeUuid(const std::string& s) {
 
 std::string LoadOrCreateDeviceId(const std::filesystem::path& dataDir) {
     auto file = dataDir / "device_id";
-    if (auto text = ReadFile(file)) {
-        std::string id = text->substr(0, text->find_first_of("\r\n"));
+    // A UUID and a newline: a few bytes.
+    constexpr std::size_t MaxIdFileBytes = 64;
+    FileRead read = ReadWholeFile(file, MaxIdFileBytes, Links::Refuse);
+    if (read.bytes) {
+        std::string id = read.bytes->substr(0, read.bytes->find_first_of("\r\n"));
         if (LooksLikeUuid(id)) return id;
         Log::Error("Device id file {} is damaged; making a new id", file.string());
+    } else if (!read.missing) {
+        Log::Error("Device id: {}; making a new id", read.error);
     }
     std::random_device rd;
     std::uniform_int_distribution<int> hex(0, 15);

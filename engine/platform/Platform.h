@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
+#include "engine/platform/Links.h"
+
 namespace engine {
 
 // Pointer button 0 for one frame. Positions are pixels with the origin at the bottom left.
@@ -59,8 +62,14 @@ public:
     // True in a frame in which the game lost focus or went to the background.
     virtual bool WentToBackground() const { return false; }
 
-    // Opens an address in the system browser (the address as one argument, never a shell).
+    // Opens an address in the system browser or mail program, only one that IsOpenableUrl accepts,
+    // never through a shell of ours. False when it is refused or no opener could be started;
+    // LinkFailed is raised then, and also when the opener reports a moment later that it found no
+    // program for the address (from a later BeginFrame).
     virtual bool OpenUrl(const std::string& url) = 0;
+    // An address could not be opened: the address and why (for the log). Main thread only; the
+    // game shows its own short message to the player.
+    Event<const std::string&, const std::string&> LinkFailed;
     virtual std::string DeviceId() = 0;
     virtual std::filesystem::path DataDir() const = 0;
     virtual const WallClock& Wall() const = 0;
@@ -90,9 +99,6 @@ protected:
 private:
     std::vector<InputFilter> _filters;
 };
-
-// Only http, https and mailto addresses may be opened.
-bool IsOpenableUrl(const std::string& url);
 
 // The device identifier kept in the data folder: a random UUID made on first use.
 std::string LoadOrCreateDeviceId(const std::filesystem::path& dataDir);

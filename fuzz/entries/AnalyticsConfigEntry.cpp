@@ -78,9 +78,12 @@ FuzzOutcome FuzzAnalyticsConfig(std::string_view text) {
 std::vector<GeneratedInput> OversizedAnalyticsConfigs() {
     const std::string key = "0123456789abcdef0123456789abcdef";
     return {
-        {"ok-4mib-url", R"({"server_url": "https://example.org/)" + std::string(4 << 20, 'p') +
-                            R"(", "api_key": ")" + key + R"("})"},
-        {"ok-4mib-key", R"({"api_key": ")" + std::string(4 << 20, 'k') + R"("})"},
+        {"ok-32kib-url", R"({"server_url": "https://example.org/)" + std::string(32 << 10, 'p') +
+                             R"(", "api_key": ")" + key + R"("})"},
+        // Past the file's cap: refused whole, with a line naming the file.
+        {"bad-4mib-url", R"({"server_url": "https://example.org/)" + std::string(4 << 20, 'p') +
+                             R"(", "api_key": ")" + key + R"("})"},
+        {"bad-4mib-key", R"({"api_key": ")" + std::string(4 << 20, 'k') + R"("})"},
         {"bad-deep-field",
          R"({"server_url": )" + std::string(100'000, '[') + std::string(100'000, ']') + "}"},
         {"bad-deep-unclosed", std::string(1'000'000, '[')},

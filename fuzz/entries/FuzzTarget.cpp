@@ -5,7 +5,9 @@
 #include "fuzz/entries/AnalyticsConfigEntry.h"
 #include "fuzz/entries/AnalyticsQueueEntry.h"
 #include "fuzz/entries/LevelDataEntry.h"
+#include "fuzz/entries/LinkEntry.h"
 #include "fuzz/entries/PrefsEntry.h"
+#include "fuzz/entries/ScriptEntry.h"
 #include "fuzz/entries/SettingsFileEntry.h"
 
 namespace chowline::fuzz {
@@ -21,6 +23,8 @@ std::span<const FuzzTarget> FuzzTargets() {
         FuzzTarget{"prefs", FuzzPrefs, OversizedPrefs},
         FuzzTarget{"analytics_queue", FuzzAnalyticsQueue, OversizedAnalyticsQueues},
         FuzzTarget{"analytics_config", FuzzAnalyticsConfig, OversizedAnalyticsConfigs},
+        FuzzTarget{"link", FuzzLink, OversizedLinks},
+        FuzzTarget{"script", FuzzScript, OversizedScripts},
     };
     return targets;
 }

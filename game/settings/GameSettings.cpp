@@ -45,7 +45,8 @@ GameSettings::GameSettings(std::string persistentDataPath, bool isMusicOn, bool 
       _isVibrOn(isVibrOn),
       // Without a data folder the settings live in memory only: "/GameSettings" would land at the
       // root of the file system.
-      _filePath(persistentDataPath.empty() ? std::string() : std::move(persistentDataPath) + std::string(SavePath)) {}
+      _filePath(persistentDataPath.empty() ? std::string()
+                                           : std::move(persistentDataPath) + std::string(SavePath)) {}
 
 void GameSettings::SetIsMusicOn(bool value) {
     _isMusicOn = value;
@@ -101,18 +102,15 @@ SettingsFileContents GameSettings::ParseFile(std::string_view bytes) {
 
 bool GameSettings::Load() {
     if (_filePath.empty()) return true;
-    std::error_code ec;
-    const auto type = std::filesystem::status(_filePath, ec).type();
-    if (type == std::filesystem::file_type::not_found) return true;
+    // The file holds three switches: a few hundred bytes at most. A link, a pipe, a folder or a
+    // larger file in its place is reported, and the next save replaces it with a real file.
+    constexpr std::size_t MaxFileBytes = 4096;
+    engine::FileRead read = engine::ReadWholeFile(_filePath, MaxFileBytes, engine::Links::Refuse);
+    if (read.missing) return true;
     SettingsFileContents contents;
     try {
-        // A folder or a pipe in its place would read as empty or block; `none` means the status
-        // itself failed, and opening the file then reports why.
-        if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::none)
-            throw std::runtime_error("it is not a regular file");
-        auto bytes = engine::ReadFile(_filePath);
-        if (!bytes) throw std::runtime_error(std::string("cannot open it: ") + std::strerror(errno));
-        contents = ParseFile(*bytes);
+        if (!read.bytes) throw std::runtime_error("it " + read.why);
+        contents = ParseFile(*read.bytes);
     } catch (const std::exception& e) {
         engine::Log::Error("Cannot load settings file {}: {}", _filePath, e.what());
         return false;

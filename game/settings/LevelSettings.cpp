@@ -204,9 +204,9 @@ LevelSettingsArray LoadLevelSettingsFromText(const std::string& text, const std:
 }
 
 LevelSettingsArray LoadLevelSettings(const std::filesystem::path& path) {
-    auto text = engine::ReadFile(path);
-    if (!text) throw LevelDataError(fmt::format("{}: cannot be read", path.string()));
-    return LoadLevelSettingsFromText(*text, path.string());
+    engine::FileRead read = engine::ReadWholeFile(path, MaxLevelFileBytes);
+    if (!read.bytes) throw LevelDataError(fmt::format("{} {}", path.string(), read.why));
+    return LoadLevelSettingsFromText(*read.bytes, path.string());
 }
 
 }  // namespace chowline

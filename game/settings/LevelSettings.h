@@ -66,8 +66,12 @@ private:
     float _badFoodHorizontalMovementChance = 0.f;
 };
 
-// Reads the level array from a JSON file. Throws LevelDataError when the file cannot be read or
-// holds anything the game cannot play (see LoadLevelSettingsFromText).
+// A level file is a few kilobytes; a file past this is not one.
+inline constexpr std::size_t MaxLevelFileBytes = 4u << 20;
+
+// Reads the level array from a JSON file. Throws LevelDataError when the file cannot be read (not a
+// regular file, past MaxLevelFileBytes) or holds anything the game cannot play (see
+// LoadLevelSettingsFromText).
 LevelSettingsArray LoadLevelSettings(const std::filesystem::path& path);
 
 // Parses the level array from JSON text; `sourceName` stands for the file in error messages.

@@ -18,8 +18,10 @@ std::vector<std::int64_t> RecordingPlatform::RecordingClock::Take() {
 
 RecordingPlatform::RecordingPlatform(engine::Platform& inner, const std::filesystem::path& file,
                                      ReplayHeader header)
-    : ForwardingPlatform(inner), _path(file), _out(file, std::ios::binary | std::ios::trunc), _clock(inner) {
-    if (!_out) throw ReplayError(fmt::format("{}: cannot be written", file.string()));
+    : ForwardingPlatform(inner), _path(file), _clock(inner) {
+    std::string error;
+    if (!_out.Open(file, &error))
+        throw ReplayError(fmt::format("{}: cannot be written ({})", file.string(), error));
     header.screen = _screen = CurrentScreen();
     Write(HeaderJson(header));
 }
@@ -52,14 +54,13 @@ void RecordingPlatform::EndFrame() {
 }
 
 void RecordingPlatform::Write(const nlohmann::json& line) {
-    _out << line.dump() << '\n';
-    _out.flush();
+    // Straight to the file, so a run cut short still leaves its frames; a failure shows at Finish.
+    _out.Write(line.dump() + '\n');
 }
 
 void RecordingPlatform::Finish(const std::vector<std::string>& levelLines) {
     Write(EndJson(ReplayEnd{_frames, levelLines}));
-    _out.close();
-    if (_out.fail()) throw ReplayError(fmt::format("{}: writing the recording failed", _path.string()));
+    if (!_out.Close()) throw ReplayError(fmt::format("{}: writing the recording failed", _path.string()));
 }
 
 }  // namespace chowline::tools

@@ -3,7 +3,7 @@
 // frame's duration, the pointer and keys after any input filter (so a script's or the built-in
 // player's input is what is kept), the background flag, every wall-clock read and screen changes.
 // A frame's line is written as the frame ends, so a run cut short still leaves its frames.
-#include <fstream>
+#include "engine/core/FileIO.h"
 
 #include "play/tools/ForwardingPlatform.h"
 #include "play/tools/ReplayFile.h"
@@ -12,8 +12,8 @@ namespace chowline::tools {
 
 class RecordingPlatform : public ForwardingPlatform {
 public:
-    // Opens `file` and writes the header (its screen is taken from `inner`). Throws ReplayError
-    // when the file cannot be written.
+    // Opens `file` (mode 0600: it holds the bytes of the saved files) and writes the header (its
+    // screen is taken from `inner`). Throws ReplayError when the file cannot be written.
     RecordingPlatform(engine::Platform& inner, const std::filesystem::path& file, ReplayHeader header);
 
     bool BeginFrame() override;
@@ -41,7 +41,7 @@ private:
     void Write(const nlohmann::json& line);
 
     std::filesystem::path _path;
-    std::ofstream _out;
+    engine::OwnerOnlyFile _out;
     RecordingClock _clock;
     ReplayFrame _frame;
     ReplayScreen _screen;

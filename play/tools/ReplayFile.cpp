@@ -6,8 +6,10 @@
 #include <cmath>
 #include <limits>
 
-#include "play/tools/Script.h"
 #include "engine/core/FileIO.h"
+#include "engine/core/Text.h"
+#include "engine/platform/Devices.h"
+#include "play/tools/Script.h"
 
 namespace chowline::tools {
 
@@ -53,7 +55,7 @@ public:
     LineReader(const std::string& name, int line) : _name(name), _line(line) {}
 
     [[noreturn]] void Fail(const std::string& what) const {
-        throw ReplayError(fmt::format("{}, line {}: {}", _name, _line, what));
+        throw ReplayError(engine::PrintableText(fmt::format("{}, line {}: {}", _name, _line, what)));
     }
     const json& Field(const json& object, const char* key) const {
         auto it = object.find(key);
@@ -96,6 +98,8 @@ public:
         s.size = {Int(size[0], "\"screen.size\""), Int(size[1], "\"screen.size\"")};
         if (s.size.x <= 0 || s.size.y <= 0) Fail("\"screen.size\" is not a positive size");
         s.dpi = Float(Field(v, "dpi"), "\"screen.dpi\"");
+        // Every device has a density; 0 would make the tablet rule's sizes infinite.
+        if (!(s.dpi > 0.f)) Fail("\"screen.dpi\" is not a positive density");
         const json& a = Array(Field(v, "safe_area"), 4, "\"screen.safe_area\"");
         s.safeArea = {Float(a[0], "\"screen.safe_area\""), Float(a[1], "\"screen.safe_area\""),
                       Float(a[2], "\"screen.safe_area\""), Float(a[3], "\"screen.safe_area\"")};
@@ -121,6 +125,10 @@ ReplayHeader ReadHeader(const json& j, const LineReader& r) {
         r.Fail("\"seed\" is not a whole number of 0 or more");
     h.seed = seed.get<std::uint64_t>();
     h.device = r.String(r.Field(j, "device"), "\"device\"");
+    // The run is replayed on that device's screen: one this build does not know cannot be.
+    if (!engine::FindDevice(h.device))
+        r.Fail(fmt::format("\"device\" names \"{}\", which is not a device this build knows ({})", h.device,
+                           engine::KnownDeviceNames()));
     h.screen = r.Screen(r.Field(j, "screen"));
     const json& files = r.Field(j, "files");
     if (!files.is_object()) r.Fail("\"files\" is not an object");
@@ -248,14 +256,14 @@ ReplayLog ParseReplay(std::string_view text, const std::string& name) {
         }
         log.frames.push_back(ReadFrame(j, r));
     }
-    if (!haveHeader) throw ReplayError(fmt::format("{}: the file is empty", name));
+    if (!haveHeader) throw ReplayError(engine::PrintableText(fmt::format("{}: the file is empty", name)));
     return log;
 }
 
 ReplayLog LoadReplay(const std::filesystem::path& file) {
-    auto text = engine::ReadFile(file);
-    if (!text) throw ReplayError(fmt::format("{}: cannot be read", file.string()));
-    return ParseReplay(*text, file.string());
+    engine::FileRead read = engine::ReadWholeFile(file, MaxReplayBytes);
+    if (!read.bytes) throw ReplayError(engine::PrintableText(fmt::format("{} {}", file.string(), read.why)));
+    return ParseReplay(*read.bytes, file.string());
 }
 
 }  // namespace chowline::tools

@@ -40,7 +40,7 @@ struct ReplayHeader {
     std::string version;
     std::string content;  // ContentData::fingerprint
     std::uint64_t seed = 0;
-    std::string device;
+    std::string device = "phone";  // a name of KnownDevices()
     ReplayScreen screen;
     // The data folder's saved files at the start, by name (only SavedFileNames()), raw bytes.
     std::map<std::string, std::string> files;
@@ -69,6 +69,10 @@ struct ReplayLog {
 // The saved files of the data folder a run starts from: the progress (prefs.json) and the
 // settings (GameSettings). A replay restores only these.
 const std::vector<std::string>& SavedFileNames();
+// The most a saved file may hold to be recorded (both are a few hundred bytes).
+inline constexpr std::size_t MaxSavedFileBytes = 64 * 1024;
+// About an hour of frames at 60 per second; a larger file is not a recording of this game.
+inline constexpr std::size_t MaxReplayBytes = 32u << 20;
 
 std::int64_t WallNanoseconds(engine::WallClock::TimePoint t);
 engine::WallClock::TimePoint WallFromNanoseconds(std::int64_t ns);
@@ -79,6 +83,7 @@ nlohmann::json EndJson(const ReplayEnd& end);
 
 // Parses a whole replay; `name` heads every message. Throws ReplayError.
 ReplayLog ParseReplay(std::string_view text, const std::string& name);
+// Reads a replay file (a regular file of at most MaxReplayBytes) and parses it. Throws ReplayError.
 ReplayLog LoadReplay(const std::filesystem::path& file);
 
 }  // namespace chowline::tools

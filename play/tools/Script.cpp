@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/FileIO.h"
+#include "engine/core/Text.h"
 
 namespace chowline::tools {
 
@@ -81,7 +82,8 @@ std::vector<ScriptAction> ParseScript(std::string_view text, const std::string& 
         pos = eol + 1;
         ++lineNo;
         auto fail = [&](const std::string& what) {
-            throw ScriptError(fmt::format("{}, line {}: {}", name, lineNo, what));
+            // The words quoted come from the file: control and NUL bytes are shown escaped.
+            throw ScriptError(engine::PrintableText(fmt::format("{}, line {}: {}", name, lineNo, what)));
         };
         if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
         auto words = Words(line);
@@ -137,14 +139,15 @@ std::vector<ScriptAction> ParseScript(std::string_view text, const std::string& 
         }
         actions.push_back(a);
     }
-    if (actions.empty()) throw ScriptError(fmt::format("{}: the script holds no action", name));
+    if (actions.empty())
+        throw ScriptError(engine::PrintableText(fmt::format("{}: the script holds no action", name)));
     return actions;
 }
 
 std::vector<ScriptAction> LoadScript(const std::filesystem::path& file) {
-    auto text = engine::ReadFile(file);
-    if (!text) throw ScriptError(fmt::format("{}: cannot be read", file.string()));
-    return ParseScript(*text, file.string());
+    engine::FileRead read = engine::ReadWholeFile(file, MaxScriptBytes);
+    if (!read.bytes) throw ScriptError(engine::PrintableText(fmt::format("{} {}", file.string(), read.why)));
+    return ParseScript(*read.bytes, file.string());
 }
 
 void CheckScriptFits(const std::vector<ScriptAction>& actions, glm::ivec2 screen, const std::string& name) {

@@ -48,7 +48,10 @@ const std::vector<engine::Key>& AllKeys();
 
 // Parses a script; `name` (the file's path) heads every message. Throws ScriptError.
 std::vector<ScriptAction> ParseScript(std::string_view text, const std::string& name);
-// Reads and parses the file. Throws ScriptError (also for a file that cannot be read).
+// A script is typed or generated text of timed actions; past this it is not one.
+inline constexpr std::size_t MaxScriptBytes = 4u << 20;
+// Reads and parses the file. Throws ScriptError (also for a file that cannot be read: missing, a
+// folder, a pipe, past MaxScriptBytes).
 std::vector<ScriptAction> LoadScript(const std::filesystem::path& file);
 // Refuses a position outside a window of `screen` pixels, naming the line.
 void CheckScriptFits(const std::vector<ScriptAction>& actions, glm::ivec2 screen, const std::string& name);

@@ -6,13 +6,13 @@
 #include <random>
 
 #include "content/ContentData.h"
-#include "play/tools/RecordingPlatform.h"
-#include "play/tools/ReplayPlatform.h"
-#include "play/tools/Script.h"
 #include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Devices.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "play/tools/RecordingPlatform.h"
+#include "play/tools/ReplayPlatform.h"
+#include "play/tools/Script.h"
 
 namespace chowline::tools {
 
@@ -48,8 +48,16 @@ play::RunResult PlayWithTools(engine::Platform& device, play::RunOptions run, co
         header.content = content::ContentData::Load(ContentFolder(run.contentDir)).fingerprint;
         header.seed = *run.seed;
         header.device = tools.deviceName;
-        for (const auto& name : SavedFileNames())
-            if (auto bytes = engine::ReadFile(device.DataDir() / name)) header.files[name] = *bytes;
+        for (const auto& name : SavedFileNames()) {
+            // The game's own small files; what is not one (a link, a pipe, far too large) is left
+            // out of the recording, as the game itself will not read it either.
+            engine::FileRead read =
+                engine::ReadWholeFile(device.DataDir() / name, MaxSavedFileBytes, engine::Links::Refuse);
+            if (read.bytes)
+                header.files[name] = std::move(*read.bytes);
+            else if (!read.missing)
+                engine::Log::Error("Recording without {}: {}", name, read.error);
+        }
         recorder.emplace(device, tools.record, std::move(header));
     }
     engine::Platform& platform = recorder ? static_cast<engine::Platform&>(*recorder) : device;

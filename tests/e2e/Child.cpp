@@ -41,9 +41,11 @@ ChildResult RunChild(const ChildOptions& o) {
         ::dup2(out[1], 1);
         ::dup2(err[1], 2);
         if (o.fileSizeLimit) {
-            struct sigaction ignore {};
-            ignore.sa_handler = SIG_IGN;
-            ::sigaction(SIGXFSZ, &ignore, nullptr);
+            // As `ulimit -f` in a shell leaves it: SIGXFSZ kills the process at the first write past
+            // the limit unless the program itself ignores the signal.
+            struct sigaction byDefault {};
+            byDefault.sa_handler = SIG_DFL;
+            ::sigaction(SIGXFSZ, &byDefault, nullptr);
             struct rlimit limit {
                 static_cast<rlim_t>(*o.fileSizeLimit), static_cast<rlim_t>(*o.fileSizeLimit)
             };

@@ -14,8 +14,9 @@ namespace e2e {
 struct ChildOptions {
     std::vector<std::string> argv;
     std::vector<std::string> env;  // added to this process's environment
-    // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored, so a write past it fails with EFBIG (a full disk:
-    // 0 fails every write, a small limit cuts a write short).
+    // RLIMIT_FSIZE in bytes, with SIGXFSZ at its default, as `ulimit -f` leaves it: the game must
+    // ignore the signal itself, so that a write past the limit fails with EFBIG (a full disk: 0
+    // fails every write, a small limit cuts a write short) instead of killing it.
     std::optional<unsigned long> fileSizeLimit;
     std::optional<uid_t> user;    // run as this user and its group (only when this process is root)
     std::optional<mode_t> umask;  // the child's umask

@@ -17,7 +17,9 @@
 namespace {
 
 using testsupport::ProcessResult;
-ProcessResult Launch(const std::vector<std::string>& argv) { return testsupport::Run(argv); }
+ProcessResult Launch(const std::vector<std::string>& argv) {
+    return testsupport::Run(argv);
+}
 
 std::vector<std::string> LevelLines(const std::string& out) {
     std::vector<std::string> lines;
@@ -37,16 +39,16 @@ std::vector<nlohmann::json> Events(const std::filesystem::path& dir) {
 
 TEST(HeadlessRunTest, LevelsContinueAcrossLaunchesAndAnalyticsCountsWhatThePlayerSaw) {
     TempDir dir;
-    auto first = Launch({CHOWLINE_BINARY, "--headless", "--autoplay", "--levels", "3", "--seed", "5", "--data-dir",
-                      dir.path().string()});
+    auto first = Launch({CHOWLINE_BINARY, "--headless", "--autoplay", "--levels", "3", "--seed", "5",
+                         "--data-dir", dir.path().string()});
     ASSERT_EQ(first.exitCode, 0) << first.err;
     auto lines = LevelLines(first.out);
     ASSERT_EQ(lines.size(), 3u) << first.out;
     EXPECT_EQ(lines[0].rfind("level 1: weight 40 kg", 0), 0u) << lines[0];
     EXPECT_EQ(lines[2].rfind("level 3:", 0), 0u) << lines[2];
 
-    auto second = Launch({CHOWLINE_BINARY, "--headless", "--autoplay", "--levels", "1", "--seed", "5", "--data-dir",
-                       dir.path().string()});
+    auto second = Launch({CHOWLINE_BINARY, "--headless", "--autoplay", "--levels", "1", "--seed", "5",
+                          "--data-dir", dir.path().string()});
     ASSERT_EQ(second.exitCode, 0) << second.err;
     auto more = LevelLines(second.out);
     ASSERT_EQ(more.size(), 1u);
@@ -73,8 +75,8 @@ TEST(HeadlessRunTest, LevelsContinueAcrossLaunchesAndAnalyticsCountsWhatThePlaye
 TEST(HeadlessRunTest, ASeedReproducesTheRun) {
     TempDir a, b;
     auto run = [](const TempDir& d) {
-        return Launch({CHOWLINE_BINARY, "--headless", "--autoplay", "--levels", "4", "--seed", "11", "--data-dir",
-                    d.path().string()});
+        return Launch({CHOWLINE_BINARY, "--headless", "--autoplay", "--levels", "4", "--seed", "11",
+                       "--data-dir", d.path().string()});
     };
     auto ra = run(a), rb = run(b);
     ASSERT_EQ(ra.exitCode, 0) << ra.err;
@@ -89,8 +91,18 @@ TEST(HeadlessRunTest, BadCommandLinesGetOneClearLineAndExitCodeTwo) {
         std::vector<std::string> args;
         const char* says;
     } cases[] = {
-        {{"--levels", "-1"}, "--levels"},
+        {{"--levels", "-1"}, "--levels: must be at least 1"},
+        {{"--levels", "0"}, "--levels: must be at least 1"},
+        {{"--frames", "-5"}, "--frames: must be at least 0"},
         {{"--seed", "x"}, "--seed"},
+        // Never wrapped or clamped into another run's seed.
+        {{"--seed", "-1"}, "--seed: \"-1\" is not a whole number from 0 to 18446744073709551615"},
+        {{"--seed", "18446744073709551616"}, "is not a whole number from 0 to 18446744073709551615"},
+        {{"--seed", "+7"}, "--seed: \"+7\" is not a whole number"},
+        {{"--step", "nan"}, "--step: nan is not a number from 0 to 0.1"},
+        {{"--step", "inf"}, "--step: inf is not a number from 0 to 0.1"},
+        {{"--screenshot", "x.png", "--at", "nan"}, "--at: nan is not a number from 0 to"},
+        {{"--screenshot", "x.png", "--at", "-1"}, "--at: -1 is not a number from 0 to"},
         {{"--device", "toaster"}, "unknown device \"toaster\""},
         {{"--data-dir", (dir.path() / "plain-file").string()}, "is not a folder"},
         {{"--no-such-option"}, "no-such-option"},
@@ -102,7 +114,13 @@ TEST(HeadlessRunTest, BadCommandLinesGetOneClearLineAndExitCodeTwo) {
         EXPECT_EQ(r.exitCode, 2) << c.args[0] << ": " << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_LT(r.err.size(), 200u) << r.err;  // a short line, not a dump of the number range
     }
+    // The largest seed is a seed.
+    TempDir data;
+    auto largest = Launch({CHOWLINE_BINARY, "--headless", "--seed", "18446744073709551615", "--frames", "5",
+                           "--data-dir", data.path().string()});
+    EXPECT_EQ(largest.exitCode, 0) << largest.err;
     auto help = Launch({CHOWLINE_BINARY, "--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("--autoplay"), std::string::npos);

@@ -83,7 +83,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& dir) {
         if (item.is_directory())
             all[rel + "/"] = "";
         else
-            all[rel] = engine::ReadFile(item.path()).value_or("<unreadable>");
+            all[rel] = engine::ReadFile(item.path(), TestFileCap).value_or("<unreadable>");
     }
     return all;
 }
@@ -108,7 +108,7 @@ void Seed(const fs::path& dir) {
 
 // Levels finished according to prefs.json: the next level index plus the replays past the last.
 int SavedProgress(const fs::path& dir) {
-    auto text = engine::ReadFile(dir / "prefs.json");
+    auto text = engine::ReadFile(dir / "prefs.json", TestFileCap);
     if (!text) return 0;
     std::string why;
     auto values = engine::Prefs::Parse(*text, &why);
@@ -129,7 +129,7 @@ void ExpectSeededSettings(const fs::path& dir) {
 
 // Every newline-terminated line of the local events file is a whole event.
 void ExpectWholeEventLines(const fs::path& file) {
-    auto text = engine::ReadFile(file);
+    auto text = engine::ReadFile(file, TestFileCap);
     if (!text) return;
     std::istringstream in(*text);
     for (std::string line; std::getline(in, line);)
@@ -238,14 +238,125 @@ TEST(ReliabilityTest, ADamagedSavedFileIsNamedOnceAndTheGamePlaysOn) {
         EXPECT_NE(errors[0].find(c.says), std::string::npos) << errors[0];
         // What the game writes replaces the damage; the rest is left for the player to see.
         EXPECT_EQ(SavedProgress(dir.path()), 1);
-        std::string id = engine::ReadFile(dir.path() / "device_id").value_or("");
+        std::string id = engine::ReadFile(dir.path() / "device_id", TestFileCap).value_or("");
         EXPECT_TRUE(std::regex_match(
             id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\n")))
             << id;
         ExpectWholeEventLines(dir.path() / engine::AnalyticsClient::LocalFileName);
-        EXPECT_TRUE(engine::ReadFile(dir.path() / engine::AnalyticsClient::LocalFileName)
+        EXPECT_TRUE(engine::ReadFile(dir.path() / engine::AnalyticsClient::LocalFileName, TestFileCap)
                         .value_or("")
                         .ends_with("}\n"));
+    }
+}
+
+// What is put in place of a file: a named pipe (which blocks a plain open and read forever), a link
+// to /dev/zero (which never ends), a link to a file outside the data folder, a file past its cap.
+enum class Planted { Pipe, LinkToZero, LinkOutside, TooLarge };
+
+void Plant(const fs::path& file, Planted what, const fs::path& outside) {
+    switch (what) {
+        case Planted::Pipe:
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0) << file;
+            break;
+        case Planted::LinkToZero:
+            fs::create_symlink("/dev/zero", file);
+            break;
+        case Planted::LinkOutside:
+            fs::create_symlink(outside, file);
+            break;
+        case Planted::TooLarge:
+            std::ofstream(file) << std::string(1 << 20, ' ');
+            break;
+    }
+}
+
+TEST(ReliabilityTest, APipeALinkOrAHugeFileInPlaceOfASavedFileIsNamedOnceAndNeverWaitedOn) {
+    struct Case {
+        const char* file;
+        Planted what;
+        const char* says;
+    } cases[] = {
+        {"prefs.json", Planted::Pipe, "is a named pipe, not a regular file; using defaults"},
+        {"prefs.json", Planted::LinkToZero, "is a symbolic link"},
+        {"prefs.json", Planted::TooLarge, "is larger than the 64 KiB such a file may have"},
+        {"device_id", Planted::Pipe, "is a named pipe"},
+        {"device_id", Planted::LinkOutside, "is a symbolic link"},
+        {"device_id", Planted::TooLarge, "is larger than the 64 bytes"},
+        {"GameSettings", Planted::Pipe, "it is a named pipe, not a regular file"},
+        {"GameSettings", Planted::LinkToZero, "it is a symbolic link"},
+        {"GameSettings", Planted::TooLarge, "larger than the 4 KiB"},
+        {"analytics.json", Planted::Pipe, "is a named pipe"},
+        {"analytics.json", Planted::LinkToZero, "is a device, not a regular file"},
+        {"analytics.json", Planted::TooLarge, "larger than the 64 KiB"},
+        {"analytics_events.jsonl", Planted::Pipe, "was a named pipe; replaced it with a new events file"},
+        {"analytics_events.jsonl", Planted::LinkOutside, "was a symbolic link; replaced it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(static_cast<int>(c.what)));
+        TempDir dir, elsewhere;
+        const fs::path outside = elsewhere.path() / "not-the-game's";
+        const std::string outsideBytes = "{\"someone\": \"else's file\"}\n";
+        std::ofstream(outside) << outsideBytes;
+        Plant(dir.path() / c.file, c.what, outside);
+        e2e::ChildOptions o = Launch(Game(dir.path(), 1));
+        o.killAfter = 60s;  // a hang shows as a kill, not as a stuck suite
+        auto r = e2e::RunChild(o);
+        ASSERT_FALSE(r.killed) << "the game hung";
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        auto levels = LevelLines(r.out);
+        ASSERT_EQ(levels.size(), 1u) << r.out;
+        EXPECT_EQ(levels[0].rfind("level 1:", 0), 0u) << levels[0];
+        auto errors = ErrorLines(r.err);
+        ASSERT_EQ(errors.size(), 1u) << r.err;
+        EXPECT_NE(errors[0].find((dir.path() / c.file).string()), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.says), std::string::npos) << errors[0];
+        // Nothing outside the data folder was read into the game or written to.
+        EXPECT_EQ(engine::ReadFile(outside, TestFileCap), outsideBytes);
+        // The events went to a real file of the data folder.
+        const fs::path events = dir.path() / engine::AnalyticsClient::LocalFileName;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(events))) << events;
+        EXPECT_GE(Lines(engine::ReadFile(events, TestFileCap).value_or(""), "level_started").size(), 1u);
+    }
+}
+
+TEST(ReliabilityTest, APipeOrADeviceGivenAsContentScriptOrReplayIsRefusedAtOnce) {
+    TempDir dir, data;
+    const fs::path pipe = dir.path() / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    TempDir content;
+    CopyContent(content.path());
+    fs::remove(content.path() / "levels.json");
+    ASSERT_EQ(::mkfifo((content.path() / "levels.json").c_str(), 0600), 0);
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string says;
+    } cases[] = {
+        {Game(data.path(), 1, {"--content", content.path().string()}), 1,
+         (content.path() / "levels.json").string() + " is a named pipe, not a regular file"},
+        {{CHOWLINE_BINARY, "--headless", "--script", pipe.string(), "--frames", "10"},
+         2,
+         pipe.string() + " is a named pipe, not a regular file"},
+        {{CHOWLINE_BINARY, "--headless", "--script", "/dev/zero", "--frames", "10"},
+         2,
+         "/dev/zero is a device, not a regular file"},
+        {{CHOWLINE_BINARY, "--headless", "--script", dir.path().string(), "--frames", "10"},
+         2,
+         dir.path().string() + " is a folder, not a regular file"},
+        {{CHOWLINE_BINARY, "--replay", pipe.string()},
+         2,
+         pipe.string() + " is a named pipe, not a regular file"},
+        {{CHOWLINE_BINARY, "--replay", "/dev/zero"}, 2, "/dev/zero is a device, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        e2e::ChildOptions o = Launch(c.args);
+        o.killAfter = 60s;
+        auto r = e2e::RunChild(o);
+        ASSERT_FALSE(r.killed) << "the game hung";
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
 }
 
@@ -302,7 +413,7 @@ TEST(ReliabilityTest, AFullDiskKeepsTheOldSettingsAndProgressAndIsReportedOnce) 
             oldEvents = e.dump() + "\n" + e.dump() + "\n";
             std::ofstream(events) << oldEvents;
         }
-        const auto settingsBefore = engine::ReadFile(dir.path() / "GameSettings");
+        const auto settingsBefore = engine::ReadFile(dir.path() / "GameSettings", TestFileCap);
 
         e2e::ChildOptions o;
         o.argv = Game(dir.path(), 2);
@@ -312,14 +423,14 @@ TEST(ReliabilityTest, AFullDiskKeepsTheOldSettingsAndProgressAndIsReportedOnce) 
         EXPECT_EQ(LevelLines(r.out).size(), 2u) << r.out;
         EXPECT_EQ(ErrorLines(r.err).size(), 1u) << r.err;
 
-        EXPECT_EQ(engine::ReadFile(dir.path() / "GameSettings"), settingsBefore);
+        EXPECT_EQ(engine::ReadFile(dir.path() / "GameSettings", TestFileCap), settingsBefore);
         ExpectSeededSettings(dir.path());
         if (c.progressSaved)
             EXPECT_EQ(SavedProgress(dir.path()), 4);
         else
-            EXPECT_EQ(engine::ReadFile(dir.path() / "prefs.json"), std::string(SeededPrefs));
+            EXPECT_EQ(engine::ReadFile(dir.path() / "prefs.json", TestFileCap), std::string(SeededPrefs));
         if (c.seedEvents) {
-            EXPECT_EQ(engine::ReadFile(events), oldEvents);
+            EXPECT_EQ(engine::ReadFile(events, TestFileCap), oldEvents);
         }
         ExpectWholeEventLines(events);
         EXPECT_EQ(TempFiles(dir.path()), std::vector<std::string>{});
@@ -426,7 +537,7 @@ void CollectQueued(const fs::path& dataDir, std::map<std::string, nlohmann::json
     std::error_code ec;
     for (const auto& item : fs::directory_iterator(dataDir / engine::AnalyticsClient::QueueFolderName, ec)) {
         if (item.path().extension() != ".jsonl") continue;
-        std::istringstream in(engine::ReadFile(item.path()).value_or(""));
+        std::istringstream in(engine::ReadFile(item.path(), TestFileCap).value_or(""));
         for (std::string line; std::getline(in, line);) {
             if (in.eof()) break;  // a record torn by the kill: never logged
             auto record = engine::ParseEventRecord(line);
@@ -529,15 +640,19 @@ TEST(SecurityTest, NoShellOrProgramIsEverStarted) {
             auto ext = item.path().extension();
             if (ext != ".cpp" && ext != ".h") continue;
             ++scanned;
-            std::istringstream code(WithoutComments(engine::ReadFile(item.path()).value_or("")));
+            std::istringstream code(WithoutComments(engine::ReadFile(item.path(), TestFileCap).value_or("")));
             int number = 0;
             for (std::string line; std::getline(code, line);) {
                 ++number;
                 std::smatch m;
                 // The balance report starts the plotting script as a fixed program with fixed
-                // arguments (no shell); nothing else may start a program.
-                if (std::regex_search(line, m, call) && !(item.path().filename() == "Balance.cpp" &&
-                                                           m.str().rfind("posix_spawn", 0) == 0))
+                // arguments, and the window opens links with the desktop's URL opener (xdg-open)
+                // and the address as its one argument; neither through a shell. Nothing else may
+                // start a program.
+                const auto file = item.path().filename();
+                if (std::regex_search(line, m, call) &&
+                    !((file == "Balance.cpp" || file == "UrlOpener.cpp") &&
+                      m.str().rfind("posix_spawn", 0) == 0))
                     ADD_FAILURE() << item.path().string() << ": " << m.str() << " in: " << line;
             }
         }
@@ -574,6 +689,41 @@ TEST(SecurityTest, EveryFileAndFolderTheGameMakesIsTheOwnersOnly) {
         EXPECT_TRUE(seen.count(made)) << made;
 }
 
+TEST(SecurityTest, ToolOutputsAreTheOwnersOnly) {
+    // A recording holds the bytes of the saved files; frame times and the balance report are the
+    // tester's. Made under umask 0, and over files that were there with wider rights.
+    TempDir dir, data;
+    const fs::path record = dir.path() / "run.jsonl", times = dir.path() / "times.txt",
+                   report = dir.path() / "report", content = dir.path() / "content";
+    fs::create_directories(report);
+    fs::create_directories(content);
+    CopyContent(content);
+    auto levels = nlohmann::json::parse(*engine::ReadFile(content / "levels.json", TestFileCap));
+    levels.erase(levels.begin() + 1, levels.end());  // one level keeps the balance run short
+    std::ofstream(content / "levels.json", std::ios::trunc) << levels.dump();
+    for (const auto& old : {record, times, report / "balance.csv", report / "balance.png"}) {
+        std::ofstream(old) << "older";
+        fs::permissions(old, fs::perms::all);
+    }
+    auto play = Launch(Game(data.path(), 1, {"--record", record.string(), "--frame-times", times.string()}));
+    play.umask = 0;
+    ASSERT_EQ(e2e::RunChild(play).exitCode, 0);
+    auto balance = Launch({CHOWLINE_BINARY, "--balance", "--runs", "1", "--content", content.string(),
+                           "--out", report.string()});
+    balance.umask = 0;
+    auto r = e2e::RunChild(balance);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<fs::path> made{record, times, report / "balance.csv"};
+    // The picture needs matplotlib; without it the report says so and leaves the old file.
+    if (r.err.find("matplotlib is missing") == std::string::npos) made.push_back(report / "balance.png");
+    for (const auto& file : made) {
+        EXPECT_NE(engine::ReadFile(file, TestFileCap), std::string("older")) << file << " was not written";
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write)
+            << file;
+    }
+}
+
 TEST(SecurityTest, TheAnalyticsKeyAppearsInNoOutputAndNoFile) {
     TempDir dir;
     const std::string url = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/batch";
@@ -590,21 +740,66 @@ TEST(SecurityTest, TheAnalyticsKeyAppearsInNoOutputAndNoFile) {
     for (const auto& [name, bytes] : files) EXPECT_EQ(bytes.find(Key), std::string::npos) << name;
 }
 
-TEST(SecurityTest, OnlyWebAndMailLinksAreOpened) {
-    for (const char* url : {"https://chowline.example/terms", "http://a.example", "HTTPS://A.EXAMPLE/x?y=1",
-                            "mailto:hello@chowline.example"})
-        EXPECT_TRUE(engine::IsOpenableUrl(url)) << url;
-    for (const char* url : {"", "javascript:alert(1)", "file:///etc/passwd", "data:text/html,<b>x</b>",
-                            "intent://scan#Intent;end", "tel:123", "sms:123", "ftp://a.example",
-                            "http:/a.example", "https://", "mailto:", " https://a.example",
-                            "https://a.example/\n", "chowline.example", "https://a.example/\x7f"})
-        EXPECT_FALSE(engine::IsOpenableUrl(url)) << url;
+TEST(SecurityTest, OnlyWholeWebAndMailAddressesAreOpened) {
+    for (const char* url :
+         {"https://chowline.example/terms", "http://a.example", "HTTPS://A.EXAMPLE/x?y=1",
+          "mailto:hello@chowline.example", "mailto:hello@chowline.example?subject=Hi%20there",
+          "https://a.example/p%20q%C3%A9", "https://[::1]:8080/x", "https://a.example:443/a/b;c=d?e=f&g#top",
+          "https://user@a.example/", "https://en.example/wiki/A_(b)", "https://a.example/~x-y_z.!$'*+,="})
+        EXPECT_EQ(engine::UrlRefusal(url), std::nullopt) << url;
+    struct Refused {
+        std::string url;
+        const char* why;
+    } refused[] = {
+        {"", "it is empty"},
+        {"javascript:alert(1)", "only http, https and mailto"},
+        {"file:///etc/passwd", "only http, https and mailto"},
+        {"data:text/html,<b>x</b>", "'<'"},
+        {"intent://scan#Intent;end", "only http, https and mailto"},
+        {"tel:123", "only http, https and mailto"},
+        {"ftp://a.example", "only http, https and mailto"},
+        {"http:/a.example", "\"//\" and a host"},
+        {"https://", "it has no host"},
+        {"https://:80/x", "it has no host"},
+        {"https://user@/x", "it has no host"},
+        {"https://a.example:8o/", "the port is not a number"},
+        {"https://[::1/x", "'[' is not closed"},
+        {"https://[nope]/x", "not an IPv6 address"},
+        {"https://a.example/[x]", "'[' or ']' outside the host"},
+        {"mailto:", "no address"},
+        {"chowline.example", "no scheme"},
+        // What a shell or a URL opener could read as more than one word or as a command.
+        {" https://a.example", "a space at position 1"},
+        {"https://a.example/a b", "a space at position 20"},
+        {"https://a.example/`id`", "'`'"},
+        {"https://a.example/$(touch /tmp/x y)", "a space"},
+        {"https://a.example/\"x\"", "'\"'"},
+        {"https://a.example/{x}", "'{'"},
+        {"https://a.example/x|y", "'|'"},
+        {"https://a.example/x\\y", "'\\'"},
+        {"https://a.example/x^y", "'^'"},
+        {"https://a.example/x>y", "'>'"},
+        {"https://a.example/\n", "the control byte 0x0a"},
+        {"https://a.example/\x7f", "the control byte 0x7f"},
+        {std::string("https://a.example/\0x", 20), "the control byte 0x00"},
+        {"https://a.example/\xc3\xa9", "the byte 0xc3 (write it percent-encoded)"},
+        {"https://a.example/%zz", "'%' at position 19 does not start a percent-encoded byte"},
+        {"https://a.example/%4", "does not start a percent-encoded byte"},
+        {"https://a.example/#a#b", "more than one '#'"},
+    };
+    for (const auto& c : refused) {
+        auto why = engine::UrlRefusal(c.url);
+        ASSERT_TRUE(why) << c.url;
+        EXPECT_NE(why->find(c.why), std::string::npos) << c.url << ": " << *why;
+        EXPECT_FALSE(engine::IsOpenableUrl(c.url));
+    }
 
     // A content file with such a link is refused at start: one line naming file, field and value.
-    for (const char* bad : {"javascript:alert(1)", "file:///etc/passwd", "intent://x#Intent;end"}) {
+    for (const char* bad :
+         {"javascript:alert(1)", "file:///etc/passwd", "intent://x#Intent;end", "https://a.example/`id`"}) {
         TempDir content;
         CopyContent(content.path());
-        auto scene = nlohmann::json::parse(*engine::ReadFile(content.path() / "scene.json"));
+        auto scene = nlohmann::json::parse(*engine::ReadFile(content.path() / "scene.json", TestFileCap));
         scene["links"]["termsOfUse"] = bad;
         std::ofstream(content.path() / "scene.json", std::ios::trunc) << scene.dump(2);
         TempDir data;

@@ -198,6 +198,15 @@ TEST(ToolsTest, ReplaysOfOtherContentOrVersionsOrDamagedFilesAreRefused) {
                   "\"version\":\"0.0.1\"");
     Write(dir.path() / "older.jsonl", older);
     Write(dir.path() / "cut.jsonl", recording + "{\"dt\":0.01");
+    // The header with one field changed.
+    auto withHeader = [&](const char* name, auto change) {
+        const auto eol = recording.find('\n');
+        auto header = nlohmann::json::parse(recording.substr(0, eol));
+        change(header);
+        Write(dir.path() / name, header.dump() + recording.substr(eol));
+    };
+    withHeader("dpi0.jsonl", [](nlohmann::json& h) { h["screen"]["dpi"] = 0; });
+    withHeader("toaster.jsonl", [](nlohmann::json& h) { h["device"] = "toaster\x1b[2J"; });
     fs::create_directories(dir.path() / "used");
     Write(dir.path() / "used" / "prefs.json", "{}");
 
@@ -209,7 +218,13 @@ TEST(ToolsTest, ReplaysOfOtherContentOrVersionsOrDamagedFilesAreRefused) {
         {{"--replay", (dir.path() / "older.jsonl").string()}, "was recorded by chowline 0.0.1"},
         {{"--replay", (dir.path() / "cut.jsonl").string()}, "cut.jsonl, line 33: not a JSON line"},
         {{"--replay", record.string(), "--data-dir", (dir.path() / "used").string()}, "is not empty"},
-        {{"--replay", (dir.path() / "missing.jsonl").string()}, "missing.jsonl: cannot be read"},
+        {{"--replay", (dir.path() / "missing.jsonl").string()},
+         "missing.jsonl cannot be opened (No such file or directory)"},
+        {{"--replay", (dir.path() / "dpi0.jsonl").string()},
+         "line 1: \"screen.dpi\" is not a positive density"},
+        // A name from the file is shown with its control bytes escaped.
+        {{"--replay", (dir.path() / "toaster.jsonl").string()},
+         "\"device\" names \"toaster\\x1b[2J\", which is not a device this build knows"},
     };
     for (const auto& c : cases) {
         auto r = Launch(c.args);
@@ -225,6 +240,7 @@ TEST(ToolsTest, BadScriptsAndClashingToolOptionsGetOneLineAndExitCodeTwo) {
     auto script = dir.path() / "s.txt";
     Write(script, "1 down 10 10\n0.5 up\n");
     Write(dir.path() / "off.txt", "1 tap 600 10\n");
+    Write(dir.path() / "bytes.txt", std::string("1 t\x1b]0;x\x07p\0 10 10\n", 18));
     struct Case {
         std::vector<std::string> args;
         const char* says;
@@ -233,7 +249,12 @@ TEST(ToolsTest, BadScriptsAndClashingToolOptionsGetOneLineAndExitCodeTwo) {
          "s.txt, line 2: the time 0.5 is earlier than the line before"},
         {{"--headless", "--script", (dir.path() / "off.txt").string()},
          "line 1: the position 600 10 is off the"},
-        {{"--headless", "--script", (dir.path() / "none.txt").string()}, "none.txt: cannot be read"},
+        {{"--headless", "--script", (dir.path() / "none.txt").string()},
+         "none.txt cannot be opened (No such file or directory)"},
+        {{"--headless", "--script", dir.path().string()}, " is a folder, not a regular file"},
+        // Control and NUL bytes of the file are shown escaped, never sent to the terminal.
+        {{"--headless", "--script", (dir.path() / "bytes.txt").string()},
+         "line 1: unknown action \"t\\x1b]0;x\\x07p\\0\""},
         {{"--headless", "--script", script.string(), "--autoplay"}, "--autoplay"},
         {{"--replay", "r.jsonl", "--seed", "3"}, "--seed"},
         {{"--headless", "--runs", "3"}, "--balance"},

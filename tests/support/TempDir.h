@@ -2,9 +2,13 @@
 // A fresh temporary folder for one test, removed afterwards.
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+// Files a test reads back whole (engine::ReadFile needs a cap): larger than anything a test writes.
+inline constexpr std::size_t TestFileCap = 256u << 20;
 
 class TempDir {
 public:

@@ -93,12 +93,18 @@ TEST_F(WindowTest, WithoutAudioTheGameRunsSilent) {
     EXPECT_FALSE(platform->MusicPlaying());
 }
 
-TEST_F(WindowTest, RefusesAddressesThatAreNotWebOrMailLinks) {
+TEST_F(WindowTest, RefusesAddressesThatAreNotWholeWebOrMailLinks) {
     engine::Log::Capture log;
-    EXPECT_FALSE(platform->OpenUrl("file:///etc/passwd"));
-    EXPECT_FALSE(platform->OpenUrl("javascript:alert(1)"));
-    EXPECT_FALSE(platform->OpenUrl("https://example.com/\nrm -rf"));
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 3u);
+    std::vector<std::string> failed;
+    platform->LinkFailed.Subscribe(
+        [&](const std::string& url, const std::string&) { failed.push_back(url); });
+    const std::vector<std::string> refused{"file:///etc/passwd", "javascript:alert(1)",
+                                           "https://example.com/\nrm -rf", "https://example.com/`id`"};
+    for (const auto& url : refused) EXPECT_FALSE(platform->OpenUrl(url)) << url;
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 4u);
+    EXPECT_EQ(failed, refused);  // each one also for the player's message
+    // The log line shows the address escaped: one line.
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "https://example.com/\\nrm -rf"));
 }
 
 TEST_F(WindowTest, DeviceIdIsKeptInTheDataFolder) {
@@ -121,6 +127,25 @@ TEST(WindowErrors, WithoutADisplayTheErrorSaysToRunHeadless) {
         FAIL() << "a window opened without a display";
     } catch (const std::runtime_error& e) {
         EXPECT_THAT(e.what(), HasSubstr("--headless"));
+    }
+}
+
+TEST(WindowErrors, WithoutADisplayTheGameDoesNotRunInvisiblySaysSoAndHowToRunInstead) {
+    // No display and no driver asked for: SDL would fall back to a driver that shows nothing.
+    ScopedEnv display("DISPLAY", std::nullopt);
+    ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
+    ScopedEnv driver("SDL_VIDEODRIVER", std::nullopt);
+    TempDir dir;
+    engine::SdlPlatformOptions options;
+    options.dataDir = dir.path();
+    options.audio = false;
+    try {
+        engine::SdlPlatform platform(options);
+        GTEST_SKIP() << "this machine has a display without X11 or Wayland (a console driver)";
+    } catch (const std::runtime_error& e) {
+        EXPECT_THAT(e.what(), HasSubstr("No display"));
+        EXPECT_THAT(e.what(), HasSubstr("--headless"));
+        EXPECT_THAT(e.what(), HasSubstr("xvfb-run"));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 
 namespace engine {
 
@@ -33,11 +34,19 @@ bool HeadlessPlatform::BeginFrame() {
     return !_quit;
 }
 
-bool HeadlessPlatform::KeyDown(Key k) const { return std::find(_keys.begin(), _keys.end(), k) != _keys.end(); }
+bool HeadlessPlatform::KeyDown(Key k) const {
+    return std::find(_keys.begin(), _keys.end(), k) != _keys.end();
+}
 
 bool HeadlessPlatform::OpenUrl(const std::string& url) {
-    if (!IsOpenableUrl(url)) {
-        Log::Error("Refused to open the address \"{}\": only http, https and mailto links are opened", url);
+    std::string why;
+    if (auto refusal = UrlRefusal(url))
+        why = *refusal;
+    else if (_linksFail)
+        why = *_linksFail;
+    if (!why.empty()) {
+        Log::Error("Could not open the address \"{}\": {}", PrintableText(url), why);
+        LinkFailed(url, why);
         return false;
     }
     _opened.push_back(url);

@@ -3,6 +3,7 @@
 // wall clock that tests and the autoplayer script.
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/platform/Devices.h"
@@ -46,14 +47,19 @@ public:
 
     // --- scripting ---
     void SetDevice(const DeviceProfile& d) { _device = d; }
-    void SetScreen(glm::ivec2 size, float dpi, PixelRect safeArea) { _device = {"custom", size, dpi, safeArea}; }
+    void SetScreen(glm::ivec2 size, float dpi, PixelRect safeArea) {
+        _device = {"custom", size, dpi, safeArea};
+    }
     void SetStep(float step) { _step = step; }
     // The wall clock follows the fixed step unless a test drives it itself.
     void SetWallFollowsFrames(bool follow) { _wallFollows = follow; }
     ManualWallClock& ManualWall() { return _wall; }
 
     // Holds or releases button 0 from the next frame on; transitions yield down/up flags.
-    void PointerDown(glm::vec2 pos) { _wantHeld = true; _wantPos = pos; }
+    void PointerDown(glm::vec2 pos) {
+        _wantHeld = true;
+        _wantPos = pos;
+    }
     void PointerMove(glm::vec2 pos) { _wantPos = pos; }
     void PointerUp() { _wantHeld = false; }
     // The next frame gets exactly this state (for a press and release within one frame).
@@ -65,6 +71,9 @@ public:
     void RequestQuit() { _quit = true; }
 
     const std::vector<std::string>& OpenedUrls() const { return _opened; }
+    // Tests: from now on every address fails to open with `why` (a device without a browser or
+    // mail program); nullopt opens them again.
+    void SetLinksFail(std::optional<std::string> why) { _linksFail = std::move(why); }
     // The sounds played, oldest first: the most recent MaxRecordedSounds at least, so that a long
     // headless run does not grow by every sound it plays.
     const std::vector<SoundId>& Sounds() const { return _sounds; }
@@ -88,6 +97,7 @@ private:
     ManualWallClock _wall;
     std::function<void(HeadlessPlatform&)> _source;
     std::vector<std::string> _opened;
+    std::optional<std::string> _linksFail;
     std::vector<SoundId> _sounds;
     bool _musicPlaying = false;
     int _vibrations = 0;

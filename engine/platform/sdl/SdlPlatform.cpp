@@ -8,11 +8,13 @@
 #include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessClock.h"
+#include "engine/core/Text.h"
 #include "engine/platform/PointerTracker.h"
 #include "engine/platform/sdl/ScreenFit.h"
 #include "engine/platform/sdl/SdlAudio.h"
 #include "engine/platform/sdl/SdlHandles.h"
 #include "engine/platform/sdl/SdlHaptics.h"
+#include "engine/platform/sdl/UrlOpener.h"
 
 namespace engine {
 namespace {
@@ -24,6 +26,19 @@ constexpr float MaxFrameDelta = 0.1f;  // a stall (a drag of the window, a break
 std::runtime_error NoWindowError(const std::string& what) {
     return std::runtime_error(sdl::WithSdlError(what) +
                               ". No usable display was found; run with --headless to play without a window.");
+}
+
+// SDL's drivers that show no window.
+bool IsInvisibleVideoDriver(const std::string& driver) {
+    return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+std::string NoDisplayMessage(const std::string& driver) {
+    return "No display to open the game window on (neither DISPLAY nor WAYLAND_DISPLAY is set, so SDL "
+           "picked its \"" +
+           driver +
+           "\" video driver, which shows nothing). Run with --headless to play without a window, or "
+           "under a virtual display: xvfb-run -a -s \"-screen 0 600x1200x24\" chowline";
 }
 
 void SetGlAttributes(bool gles) {
@@ -61,6 +76,7 @@ struct SdlPlatform::Impl {
     bool gles = true;
     std::unique_ptr<sdl::SdlAudio> audio;
     sdl::SdlHaptics haptics;
+    sdl::UrlOpener opener;  // the desktop's URL opener for links
     ScreenMapping mapping;
 
     PointerTracker tracker;
@@ -223,6 +239,12 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : _impl(std::make_unique<Im
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw NoWindowError("Cannot open the game window");
     m.video = sdl::SubsystemGuard(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // Without a display SDL falls back to a driver that draws nowhere: the game would run, and the
+    // player would see nothing. Only a run that asks for such a driver by name gets one.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && IsInvisibleVideoDriver(driver) && !(asked && SDL_strcasecmp(asked, driver) == 0))
+        throw std::runtime_error(NoDisplayMessage(driver));
     m.CreateWindowAndContext();
     m.UpdateMapping();
 
@@ -268,6 +290,7 @@ bool SdlPlatform::BeginFrame() {
     if (m.audio) m.audio->Update();
     SDL_Event e;
     while (SDL_PollEvent(&e)) m.Handle(e);
+    ReportLateLinkFailures();
     m.pointer = m.tracker.Latch();
     FilterInput(m.pointer, m.keys);
     return !m.quit;
@@ -309,16 +332,23 @@ bool SdlPlatform::WentToBackground() const {
 }
 
 bool SdlPlatform::OpenUrl(const std::string& url) {
-    if (!IsOpenableUrl(url)) {
-        Log::Error("Refused to open the address \"{}\": only http, https and mailto links are opened", url);
-        return false;
+    std::string why;
+    if (auto refusal = UrlRefusal(url)) {
+        why = *refusal;
+    } else if (_impl->opener.Open(url, &why)) {
+        return true;
     }
-    // SDL hands the address to the system's opener as one argument; no shell sees it.
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        Log::Error(sdl::WithSdlError("Could not open the address \"" + url + "\""));
-        return false;
+    Log::Error("Could not open the address \"{}\": {}", PrintableText(url), why);
+    LinkFailed(url, why);
+    return false;
+}
+
+void SdlPlatform::ReportLateLinkFailures() {
+    if (_impl->opener.Pending() == 0) return;
+    for (const auto& failure : _impl->opener.Poll()) {
+        Log::Error("Could not open the address \"{}\": {}", PrintableText(failure.url), failure.why);
+        LinkFailed(failure.url, failure.why);
     }
-    return true;
 }
 
 std::string SdlPlatform::DeviceId() {

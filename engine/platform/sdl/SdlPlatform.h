@@ -82,6 +82,8 @@ public:
     std::optional<double> FirstFrameSeconds() const;
 
 private:
+    // Raises LinkFailed for links whose opener has reported a failure since the last frame.
+    void ReportLateLinkFailures();
     struct Impl;
     std::unique_ptr<Impl> _impl;
 };

@@ -46,7 +46,9 @@ std::vector<char32_t> DecodeUtf8(std::string_view s) {
 }
 
 GlyphFont::GlyphFont(const std::filesystem::path& file) : _file(file), _face(std::make_unique<Face>()) {
-    auto bytes = ReadFile(file);
+    // Even a font of every script stays well below this.
+    constexpr std::size_t MaxFontBytes = 64u << 20;
+    auto bytes = ReadFile(file, MaxFontBytes);
     if (!bytes) throw std::runtime_error("Cannot read the font " + file.string());
     _face->bytes = std::move(*bytes);
     const auto* data = reinterpret_cast<const unsigned char*>(_face->bytes.data());

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <regex>
 #include <set>
+#include <thread>
 
 #include "engine/analytics/AnalyticsClient.h"
 #include "engine/core/Log.h"
@@ -155,48 +156,111 @@ TEST(AnalyticsDelivery, RetryableAnswersKeepTheBatchAndBackOff) {
     }
 }
 
-TEST(AnalyticsDelivery, TooLargeSplitsInHalvesAndDropsASingleHugeEvent) {
-    TestServer server;
-    server.SetMaxEvents(4);
-    TempDir dir;
-    std::vector<std::string> kept;
-    Log::Capture log;
-    {
-        auto client = StartClient(dir.path(), server.Url());
-        for (int i = 0; i < 10; ++i) {
-            kept.push_back(client->LogEvent("e", {{"i", i}}));
-            if (i == 6) client->LogEvent("e", {{"huge", std::string(100, 'x')}});
-        }
-        ASSERT_TRUE(client->FlushAndWait(10s));
-    }
-    EXPECT_EQ(server.AcceptedIds(), kept);
+// Sizes of the requests, in order.
+std::vector<std::size_t> BatchSizes(const TestServer& server) {
     std::vector<std::size_t> sizes;
     for (const auto& r : server.Requests()) sizes.push_back(r.body["events"].size());
-    // 11 is refused and goes as 6 + 5; the 6 as 3 + 3; the 5 (holding the huge event) as 3 + 2;
-    // that 3 as 2 + 1; that 2 as 1 + 1, where the huge one alone is refused and dropped.
-    EXPECT_EQ(sizes, (std::vector<std::size_t>{11, 6, 3, 3, 5, 3, 2, 1, 1, 1, 2}));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "HTTP 413"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "dropped it"));
+    return sizes;
 }
 
-TEST(AnalyticsDelivery, OtherClientErrorsDropTheBatchWithOneLine) {
-    for (int status : {400, 401, 404, 422}) {
+TEST(AnalyticsDelivery, ARefusedEventIsFoundByHalvingAndDroppedAloneOnceTheServerTakesOthers) {
+    // 413 for a batch of more than 4 or for the huge event; 400 for the malformed one.
+    struct Case {
+        const char* property;
+        int status;
+    } cases[] = {{"huge", 413}, {"malformed", 400}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.property);
         TestServer server;
-        server.Script({503, status});  // a retry first, then the refusal
+        server.SetMaxEvents(4);
         TempDir dir;
+        std::vector<std::string> kept;
         Log::Capture log;
-        std::vector<std::string> later;
         {
             auto client = StartClient(dir.path(), server.Url());
-            client->LogEvent("refused");
-            client->LogEvent("refused");
-            ASSERT_TRUE(client->FlushAndWait(10s));
-            later.push_back(client->LogEvent("accepted"));
+            for (int i = 0; i < 10; ++i) {
+                kept.push_back(client->LogEvent("e", {{"i", i}}));
+                if (i == 6) client->LogEvent("e", {{c.property, std::string(100, 'x')}});
+            }
             ASSERT_TRUE(client->FlushAndWait(10s));
         }
-        EXPECT_EQ(server.AcceptedIds(), later) << status;
-        EXPECT_EQ(log.Count(LogLevel::Error), 1u) << status;
-        EXPECT_TRUE(log.Contains(LogLevel::Error, "HTTP " + std::to_string(status))) << status;
+        EXPECT_EQ(server.AcceptedIds(), kept);  // every other event, once, in order
+        // 11 goes as 6 + 5, the 6 as 3 + 3, the 5 (holding the bad event) as 3 + 2, that 3 as
+        // 2 + 1, that 2 as 1 + 1: the event before the bad one goes, the bad one alone is refused.
+        // The one after it is tried alone and taken, the bad one is refused once more and dropped,
+        // and the last two go one by one (the sizes left over from the halving).
+        EXPECT_EQ(BatchSizes(server), (std::vector<std::size_t>{11, 6, 3, 3, 5, 3, 2, 1, 1, 1, 1, 1, 1}));
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "HTTP " + std::to_string(c.status)));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "dropped it"));
+    }
+}
+
+TEST(AnalyticsDelivery, AServerThatRefusesEveryUploadForAWhileLosesNothing) {
+    // A proxy asking for a login (401, 407), a forbidden or wrong address (403, 404, 405, 410), a
+    // size limit set to nothing (413), a front end calling every request malformed (400), an API
+    // that refuses all (422): the events wait, one error line says so, then all of them go.
+    for (int status : {400, 401, 403, 404, 405, 407, 410, 413, 422}) {
+        SCOPED_TRACE(status);
+        TestServer server;
+        server.RefuseAll(status);
+        TempDir dir;
+        Log::Capture log;
+        std::vector<std::string> logged;
+        {
+            auto client = StartClient(dir.path(), server.Url());
+            for (int i = 0; i < 12; ++i) logged.push_back(client->LogEvent("e", {{"i", i}}));
+            client->OnBackground();
+            // Several rounds of retries, each refused.
+            ASSERT_TRUE(server.WaitFor([](const auto& r) { return r.size() >= 30; }));
+            EXPECT_EQ(client->QueuedCount(), 12u);
+            server.RefuseAll(0);
+            for (int i = 12; i < 15; ++i) logged.push_back(client->LogEvent("e", {{"i", i}}));
+            ASSERT_TRUE(client->FlushAndWait(10s));
+        }
+        EXPECT_EQ(server.AcceptedIds(), logged);  // each once, in the order logged
+        // One line for the outage, however many retries it took.
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "keeping them and retrying"));
+    }
+}
+
+TEST(AnalyticsDelivery, AServerThatRefusesUploadsIsRetriedLessOften) {
+    // Delays of the first failure: from backoffBase for a server in trouble (503), from the longer
+    // refusedBackoffBase for one that refuses (401, 403, 404).
+    auto options = FastOptions();
+    options.backoffBase = 10ms;
+    options.backoffCap = 20ms;
+    options.refusedBackoffBase = 2000ms;
+    options.refusedBackoffCap = 4000ms;
+    for (int status : {503, 401, 403, 404}) {
+        SCOPED_TRACE(status);
+        TestServer server;
+        server.Script({status});
+        TempDir dir;
+        Log::Capture log;
+        auto client = StartClient(dir.path(), server.Url(), options, /*logging=*/true);
+        client->LogEvent("e");
+        client->OnBackground();
+        ASSERT_TRUE(server.WaitFor(RequestCount(1)));
+        std::regex first("(retrying in|first in) ([0-9]+) ms");
+        int delay = -1;
+        auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (delay < 0 && std::chrono::steady_clock::now() < deadline) {
+            for (const auto& line : log.Lines()) {
+                std::smatch m;
+                if (std::regex_search(line.text, m, first)) delay = std::stoi(m[2]);
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+        if (status == 503) {
+            EXPECT_GE(delay, 5);
+            EXPECT_LE(delay, 10);
+        } else {
+            EXPECT_GE(delay, 1000);
+            EXPECT_LE(delay, 2000);
+        }
+        client->Shutdown();
     }
 }
 

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <iterator>
 
 #include <cstdlib>
@@ -47,6 +49,8 @@ AnalyticsOptions KillOptions() {
     o.maxQueueEvents = 1'000'000;  // the cap has its own test; here nothing may be dropped
     o.backoffBase = 5ms;
     o.backoffCap = 20ms;
+    o.refusedBackoffBase = 5ms;
+    o.refusedBackoffCap = 20ms;
     return o;
 }
 
@@ -107,16 +111,25 @@ pid_t SpawnChild(const std::filesystem::path& dir, const std::string& url, const
     return failed ? -1 : pid;
 }
 
-TEST(AnalyticsKill, EveryLoggedEventArrivesAndNoOtherDoes) {
+// How the server behaves for the child runs from `firstRun` on.
+struct Phase {
+    int firstRun;
+    std::function<void(TestServer&, int run)> setUp;
+};
+
+// Kills `runs` children, one after another over one data folder, each at a random moment while
+// the server behaves as the phases say; then one launch that is not killed sends what is left.
+// `statuses` counts the requests by the status they got.
+void KillSoak(int runs, const std::vector<Phase>& phases, std::map<int, int>& statuses) {
     TestServer server;
-    server.SetFlaky(0.2, 5ms);  // some uploads fail or are still in flight when the child dies
     TempDir dir;
     auto data = dir.path() / "data";
     auto side = dir.path() / "side.txt";
     std::mt19937 rng(20240611);
-    constexpr int Runs = 60;
     std::uintmax_t sideSeen = 0;  // bytes of the side file written by earlier runs
-    for (int run = 0; run < Runs; ++run) {
+    for (int run = 0; run < runs; ++run) {
+        for (const auto& phase : phases)
+            if (phase.firstRun <= run) phase.setUp(server, run);
         pid_t pid = SpawnChild(data, server.Url(), side, run);
         ASSERT_GT(pid, 0);
         // A slow start (a loaded machine, a sanitizer build) must not leave a run with nothing
@@ -142,6 +155,8 @@ TEST(AnalyticsKill, EveryLoggedEventArrivesAndNoOtherDoes) {
     std::size_t acceptedWhileKilling = server.Accepted().size();
 
     // One last launch, not killed, sends whatever is still queued.
+    server.RefuseAll(0);
+    server.SetFlaky(0, 0ms);
     {
         AnalyticsClient client(KillOptions());
         client.SetDataFolder(data);
@@ -153,7 +168,7 @@ TEST(AnalyticsKill, EveryLoggedEventArrivesAndNoOtherDoes) {
 
     std::set<std::pair<int, int>> tried;
     std::map<std::pair<int, int>, std::string> done;
-    std::string text = engine::ReadFile(side).value_or("");
+    std::string text = engine::ReadFile(side, TestFileCap).value_or("");
     std::istringstream lines(text.substr(0, text.rfind('\n') + 1));  // a torn last line is no record
     for (std::string line; std::getline(lines, line);) {
         std::istringstream in(line);
@@ -174,8 +189,10 @@ TEST(AnalyticsKill, EveryLoggedEventArrivesAndNoOtherDoes) {
         EXPECT_TRUE(tried.count(key)) << "an event that was never logged: " << e.dump();
         received[e["insert_id"].get<std::string>()] = key;
     }
+    std::size_t lost = 0;
     for (const auto& [key, id] : done) {
         auto it = received.find(id);
+        lost += it == received.end();
         EXPECT_TRUE(it != received.end()) << "lost: run " << key.first << " event " << key.second;
         if (it != received.end()) {
             EXPECT_EQ(it->second, key);
@@ -184,6 +201,40 @@ TEST(AnalyticsKill, EveryLoggedEventArrivesAndNoOtherDoes) {
     // A logged event never reaches the server under a second insert_id.
     std::set<std::pair<int, int>> distinct;
     for (const auto& [id, key] : received) EXPECT_TRUE(distinct.insert(key).second) << id;
+    for (const auto& r : server.Requests()) ++statuses[r.status];
+    // The figures docs/RELIABILITY.md quotes.
+    std::string answers;
+    for (const auto& [status, count] : statuses)
+        answers += " " + std::to_string(status) + ": " + std::to_string(count);
+    std::cout << "kill soak: " << runs << " kills, " << done.size() << " events logged, " << lost << " lost, "
+              << received.size() << " received; answers" << answers << std::endl;
+}
+
+TEST(AnalyticsKill, EveryLoggedEventArrivesAndNoOtherDoes) {
+    // Some uploads fail or are still in flight when the child dies.
+    std::map<int, int> statuses;
+    KillSoak(60, {{0, [](TestServer& server, int) { server.SetFlaky(0.2, 5ms); }}}, statuses);
+    EXPECT_GT(statuses[503], 0);
+}
+
+TEST(AnalyticsKill, AServerRefusingUploadsForAWhileThenTakingThemLosesNoEvent) {
+    // 30 runs against a server that answers every upload 401, 403, 404 or 413 (a proxy asking for
+    // a login, a forbidden or wrong address, a size limit of nothing), changing every run; then 15
+    // runs against one that takes them again, now and then failing.
+    std::map<int, int> statuses;
+    KillSoak(45,
+             {{0,
+               [](TestServer& server, int run) {
+                   const int statuses[] = {401, 403, 404, 413};
+                   server.RefuseAll(statuses[run % 4]);
+               }},
+              {30,
+               [](TestServer& server, int) {
+                   server.RefuseAll(0);
+                   server.SetFlaky(0.2, 5ms);
+               }}},
+             statuses);
+    for (int status : {401, 403, 404, 413}) EXPECT_GT(statuses[status], 0) << status;
 }
 
 }  // namespace

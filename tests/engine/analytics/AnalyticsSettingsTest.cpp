@@ -59,6 +59,26 @@ TEST(AnalyticsSettings, MaskKeepsOnlyTheLastFour) {
     EXPECT_EQ(MaskSecret(""), "");
 }
 
+TEST(AnalyticsSettings, LoggedAddressesShowSchemeHostAndPathOnly) {
+    struct Case {
+        const char* url;
+        const char* shown;
+    } cases[] = {
+        {"https://a.example/batch", "https://a.example/batch"},
+        {"https://a.example:8443/v2/batch?token=s3cret#frag", "https://a.example:8443/v2/batch?…"},
+        {"https://user:pass@a.example/batch", "https://a.example/batch"},
+        {"http://127.0.0.1:9/x?key=1", "http://127.0.0.1:9/x?…"},
+        {"https://a.example#s3cret", "https://a.example?…"},
+        {"https://a.example/\x1b[2J", "https://a.example/\\x1b[2J"},
+        {"no scheme?secret", "no scheme?…"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(UrlForLog(c.url), c.shown) << c.url;
+    // The refusal of the settings does not show it either.
+    auto why = ValidateAnalyticsSettings({"http://a.example/batch?token=s3cret", Key});
+    ASSERT_TRUE(why);
+    EXPECT_EQ(why->find("s3cret"), std::string::npos) << *why;
+}
+
 TEST(AnalyticsSettings, FileThenEnvironment) {
     TempDir dir;
     std::map<std::string, std::string> env;

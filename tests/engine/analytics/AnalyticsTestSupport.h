@@ -21,6 +21,8 @@ inline engine::AnalyticsOptions FastOptions() {
     o.flushInterval = std::chrono::hours(1);
     o.backoffBase = 2ms;
     o.backoffCap = 10ms;
+    o.refusedBackoffBase = 20ms;
+    o.refusedBackoffCap = 40ms;
     o.requestTimeout = 5s;
     return o;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <random>
 
 #include "engine/core/FileIO.h"
@@ -131,6 +133,93 @@ TEST(EventQueue, AckFileAsWrittenIsReadWithOrWithoutItsNewline) {
         EXPECT_EQ(log.Count(LogLevel::Error), 0u) << ack;
         EXPECT_EQ(Numbers(q), std::vector<int>{2}) << ack;
     }
+}
+
+TEST(EventQueue, ASegmentNumberWithNoRoomAfterItStartsTheNumberingAgainAndLosesNothing) {
+    // A damaged name (or acked position) this large would leave no number for the next segment:
+    // every launch would keep its events in memory only. The queue moves into segment 0 instead.
+    struct Case {
+        const char* segment;
+        const char* ack;  // nullptr: no acked file
+    } cases[] = {
+        {"18446744073709551615.jsonl", nullptr},
+        {"18446744073709551614.jsonl", nullptr},
+        {"4611686018427387905.jsonl", "4611686018427387905 1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.segment);
+        TempDir dir;
+        std::mt19937_64 rng(11);
+        std::string lines;
+        for (int i = 0; i < 3; ++i) lines += Event(rng, i).json + "\n";
+        ASSERT_TRUE(WriteFileAtomic(dir.path() / c.segment, lines));
+        if (c.ack) {
+            ASSERT_TRUE(WriteFileAtomic(dir.path() / "acked", c.ack));
+        }
+        const std::vector<int> queued = c.ack ? std::vector<int>{1, 2} : std::vector<int>{0, 1, 2};
+        {
+            Log::Capture log;
+            EventQueue q(dir.path(), 100);
+            ASSERT_TRUE(q.Load());  // events are kept on disk, not in memory only
+            EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "the numbers start again"));
+            EXPECT_EQ(Numbers(q), queued);
+            q.Append(Event(rng, 3));
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / c.segment));
+        for (int launch = 0; launch < 2; ++launch) {
+            Log::Capture log;
+            EventQueue q(dir.path(), 100);
+            ASSERT_TRUE(q.Load());
+            EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+            std::vector<int> all = queued;
+            all.push_back(3);
+            EXPECT_EQ(Numbers(q), all);
+            // Delivered, the queue moves on from the new numbers as usual.
+            if (launch == 1) {
+                q.RemoveThrough(q.Front(q.Size()).back().seq);
+                Upkeep(q);
+            }
+        }
+        EventQueue q(dir.path(), 100);
+        ASSERT_TRUE(q.Load());
+        EXPECT_TRUE(q.Empty());
+    }
+}
+
+TEST(EventQueue, CopiesLeftByACutOffRenumberingLoadOnce) {
+    // Cut after `acked` pointed at segment 0 but before the old segment went: both hold the events.
+    TempDir dir;
+    std::mt19937_64 rng(12);
+    std::string lines;
+    for (int i = 0; i < 3; ++i) lines += Event(rng, i).json + "\n";
+    ASSERT_TRUE(WriteFileAtomic(dir.path() / "00000000.jsonl", lines));
+    ASSERT_TRUE(WriteFileAtomic(dir.path() / "00000007.jsonl", lines));
+    ASSERT_TRUE(WriteFileAtomic(dir.path() / "acked", "0 0\n"));
+    EventQueue q(dir.path(), 100);
+    ASSERT_TRUE(q.Load());
+    EXPECT_EQ(Numbers(q), (std::vector<int>{0, 1, 2}));
+}
+
+TEST(EventQueue, APipeOrALinkInTheQueueFolderIsSkippedNotWaitedOn) {
+    TempDir dir, elsewhere;
+    std::mt19937_64 rng(13);
+    {
+        EventQueue q(dir.path(), 100);
+        ASSERT_TRUE(q.Load());
+        for (int i = 0; i < 2; ++i) q.Append(Event(rng, i));
+    }
+    ASSERT_EQ(::mkfifo((dir.path() / "acked").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir.path() / "00000005.jsonl").c_str(), 0600), 0);
+    ASSERT_TRUE(WriteFileAtomic(elsewhere.path() / "x.jsonl", Event(rng, 9).json + "\n"));
+    std::filesystem::create_symlink(elsewhere.path() / "x.jsonl", dir.path() / "00000006.jsonl");
+    Log::Capture log;
+    EventQueue q(dir.path(), 100);
+    ASSERT_TRUE(q.Load());
+    EXPECT_EQ(Numbers(q), (std::vector<int>{0, 1}));  // nothing read through the link
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "acked is a named pipe"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "00000005.jsonl is a named pipe"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "00000006.jsonl is a symbolic link"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // An analytics server on loopback for tests: records every upload, answers from a script (then
-// 200), can refuse bodies that are too large, and can hang without answering.
+// 200), can refuse bodies that are too large or events marked malformed, can refuse everything
+// for a while, and can hang without answering.
 #include <httplib.h>
 
 #include <nlohmann/json.hpp>
@@ -69,6 +70,11 @@ public:
         std::lock_guard lock(_mutex);
         _maxEvents = n;
     }
+    // Answers every request with `status` (0: back to normal), whatever it holds.
+    void RefuseAll(int status) {
+        std::lock_guard lock(_mutex);
+        _refuseAll = status;
+    }
     // Answers a share of the requests 503 and holds each for up to `maxDelay` first.
     void SetFlaky(double failShare, std::chrono::milliseconds maxDelay) {
         std::lock_guard lock(_mutex);
@@ -124,10 +130,15 @@ private:
         Request r;
         r.body = nlohmann::json::parse(req.body, nullptr, false);
         bool tooLarge = r.body.is_object() && r.body["events"].size() > _maxEvents;
+        bool malformed = false;
         if (r.body.is_object())
-            for (const auto& e : r.body["events"])
+            for (const auto& e : r.body["events"]) {
                 tooLarge = tooLarge || e["event_properties"].contains("huge");
-        if (r.body.is_discarded()) {
+                malformed = malformed || e["event_properties"].contains("malformed");
+            }
+        if (_refuseAll) {
+            r.status = _refuseAll;
+        } else if (r.body.is_discarded() || malformed) {
             r.status = 400;
         } else if (tooLarge) {
             r.status = 413;
@@ -153,6 +164,7 @@ private:
     std::deque<int> _script;
     std::size_t _maxEvents = 1'000'000;
     bool _hang = false;
+    int _refuseAll = 0;
     double _failShare = 0;
     std::chrono::milliseconds _maxDelay{0};
     std::mt19937 _rng{42};

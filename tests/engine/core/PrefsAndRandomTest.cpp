@@ -29,8 +29,8 @@ TEST(PrefsTest, SurvivesARestart) {
 }
 
 TEST(PrefsTest, DamagedFilesGiveDefaultsAndOneErrorLine) {
-    const char* cases[] = {"", "{", "[1,2]", "{\"a\": \"x\"}", "{\"a\": 1.5}", "{\"a\": 99999999999}",
-                           "\xff\xfe garbage"};
+    const char* cases[] = {
+        "", "{", "[1,2]", "{\"a\": \"x\"}", "{\"a\": 1.5}", "{\"a\": 99999999999}", "\xff\xfe garbage"};
     for (const char* text : cases) {
         TempDir dir;
         std::ofstream(dir.path() / "prefs.json") << text;
@@ -48,7 +48,7 @@ TEST(FileIOTest, AtomicWriteReplacesAndLeavesNoTempFiles) {
     auto f = dir.path() / "x";
     ASSERT_TRUE(WriteFileAtomic(f, "one"));
     ASSERT_TRUE(WriteFileAtomic(f, "two"));
-    EXPECT_EQ(*ReadFile(f), "two");
+    EXPECT_EQ(*ReadFile(f, TestFileCap), "two");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
     EXPECT_EQ(std::filesystem::status(f).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);

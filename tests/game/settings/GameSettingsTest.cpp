@@ -62,7 +62,7 @@ TEST_F(GameSettingsTest, SavesOneSerialisedStringOfPrettyJson) {
     EXPECT_EQ(settings.FilePath(), FilePath());
     ASSERT_TRUE(settings.Save());
 
-    const std::string bytes = engine::ReadFile(FilePath()).value();
+    const std::string bytes = engine::ReadFile(FilePath(), TestFileCap).value();
     const std::string json =
         "{\n    \"_isMusicOn\": false,\n    \"_isSoundOn\": true,\n    \"_isVibrOn\": false\n}";
     const std::string fixed(
@@ -214,7 +214,8 @@ TEST_F(GameSettingsTest, UnreadableFileIsLoggedAndChangesNothing) {
     EXPECT_FALSE(settings.Load());
     EXPECT_EQ(Of(settings), (Switches{false, true, false}));
     ASSERT_EQ(log.Count(LogLevel::Error), 1u);
-    EXPECT_EQ(log.Lines()[0].text, "Cannot load settings file " + FilePath() + ": it is not a regular file");
+    EXPECT_EQ(log.Lines()[0].text,
+              "Cannot load settings file " + FilePath() + ": it is a folder, not a regular file");
 }
 
 TEST_F(GameSettingsTest, FailedSaveLogsOneErrorAndTheGameGoesOn) {
@@ -243,7 +244,7 @@ TEST_F(GameSettingsTest, FailedSaveLogsOneErrorAndTheGameGoesOn) {
 
 // Reads the file as a complete saved state, or fails the test.
 Switches ReadState(const std::string& path) {
-    const auto bytes = engine::ReadFile(path);
+    const auto bytes = engine::ReadFile(path, TestFileCap);
     if (!bytes) throw std::runtime_error("file missing");
     const auto json = nlohmann::ordered_json::parse(engine::serial::ReadStringRecord(*bytes));
     if (json.size() != 3) throw std::runtime_error("not three keys: " + json.dump());
