@@ -265,7 +265,9 @@ void BuildPause(GameObject& panel, const UiKit& kit, const ContentData& data) {
     auto& linkNotice = notice.AddComponent<LinkNotice>();
     linkNotice._text = data.scene.linkFailedText;
     linkNotice._group = group;
-    linkNotice._label = kit.Text(notice, "Text", data.scene.linkFailedText, 28, Centre, {470, 84});
+    auto& message = kit.Text(notice, "Text", data.scene.linkFailedText, 28, Centre, {470, 84});
+    message.overflow = ui::TextOverflow::Wrap;  // a sentence: two lines read better than small print
+    linkNotice._label = message;
 }
 
 void BuildGameScreen(GameObject& root, const UiKit& kit, const ContentData& data) {
