@@ -14,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/states/CompleteState.h"
@@ -140,12 +141,13 @@ std::vector<std::pair<int, int>> TextLines(const engine::RgbaImage& image, const
     return lines;
 }
 
-// The labels of an in-game panel that show: active, enabled, with text, opaque.
+// The labels of an in-game panel that show: active, enabled, with text, opaque (a group's alpha
+// included: a message faded out does not show).
 std::vector<const engine::ui::Label*> ShownLabels(const GameLoopState& panel) {
     std::vector<const engine::ui::Label*> out;
     for (const engine::ui::Label* l : panel.gameObject().GetComponentsInChildren<engine::ui::Label>())
         if (l->gameObject().activeInHierarchy() && l->enabled() && !l->PlainText().empty() &&
-            l->color.a > 0.99f)
+            l->color.a * engine::ui::CanvasGroup::EffectiveAlpha(l->gameObject()) > 0.99f)
             out.push_back(l);
     return out;
 }
