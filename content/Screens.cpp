@@ -93,8 +93,6 @@ void BuildMainMenu(GameObject& root, const UiKit& kit) {
 // plate.
 void LevelCard(GameObject& panel, const UiKit& kit, const char* title) {
     GameObject& card = kit.Backdrop(panel, "Card", palette::Ink).gameObject();
-    kit.Picture(card, "Glow", ui::MakeSprite("CardGlow", {0.2f, 0.16f, 0.34f, 1.f}, ui::SpriteShape::Circle),
-                Centre, {980, 980}, {0, 60});
     kit.Picture(card, "Halo", ui::MakeSprite("CardHalo", {0.26f, 0.2f, 0.42f, 1.f}, ui::SpriteShape::Circle),
                 Centre, {620, 620}, {0, 60});
 

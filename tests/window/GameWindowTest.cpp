@@ -29,8 +29,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/PngFile.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -471,7 +471,8 @@ TEST_F(GameWindowTest, AMouseDragMovesTheHeadAsFarAsTheFingerMovedOverTheField) 
     // up with the drag, and the screenshot comes well after it.
     Running game(Command(5.f, false, "0.0166667", 60), Env());
     ASSERT_TRUE(game.WaitFor("Level 1 started", 15.0)) << game.output;
-    // Press in the middle of the field once play has begun, drag 80 pixels right, release.
+    // Press in the middle of the field once play has begun (well after the card before the level has
+    // gone, even when frames come slowly on a busy machine), drag 80 pixels right, release.
     const glm::ivec2 press(270, 600), release(350, 600);  // window pixels from the top left
     int xdotool = RunProgram({"xdotool",
                               "search",
@@ -479,7 +480,7 @@ TEST_F(GameWindowTest, AMouseDragMovesTheHeadAsFarAsTheFingerMovedOverTheField) 
                               "--name",
                               "Chowline",
                               "sleep",
-                              "0.8",
+                              "1.5",
                               "mousemove",
                               "--window",
                               "%1",
