@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 
+#include "content/LevelReach.h"
 #include "engine/core/FileIO.h"
 #include "engine/core/Text.h"
 #include "engine/platform/Platform.h"
@@ -36,7 +37,8 @@ Json Parse(const std::string& text, const std::string& file) {
 // Reads the members of one object, refusing unknown keys (they are typos).
 class Reader {
 public:
-    Reader(const Json& obj, std::string file, std::string path) : _obj(obj), _file(std::move(file)), _path(std::move(path)) {
+    Reader(const Json& obj, std::string file, std::string path)
+        : _obj(obj), _file(std::move(file)), _path(std::move(path)) {
         if (!_obj.is_object()) Fail(_file, _path, "must be an object, not " + Show(_obj));
     }
     ~Reader() noexcept(false) {
@@ -95,7 +97,8 @@ public:
         for (int i = 0; i < 3; ++i) {
             if (!v[i].is_number()) Fail(_file, field, "must hold numbers, not " + Show(v));
             double d = v[i].get<double>();
-            if (!std::isfinite(d) || d < lo || d > hi) Fail(_file, field, Show(v) + " is outside " + Range(lo, hi));
+            if (!std::isfinite(d) || d < lo || d > hi)
+                Fail(_file, field, Show(v) + " is outside " + Range(lo, hi));
             out[i] = static_cast<float>(d);
         }
         return out;
@@ -131,7 +134,8 @@ FoodShape ShapeOf(const std::string& s, const std::string& file, const std::stri
     Fail(file, field, "\"" + s + "\" is not one of sphere, box, cylinder, cone");
 }
 
-std::vector<FoodSpec> ReadFoodList(const Json& list, const std::string& file, const std::string& key, bool poisoned) {
+std::vector<FoodSpec> ReadFoodList(const Json& list, const std::string& file, const std::string& key,
+                                   bool poisoned) {
     if (!list.is_array()) Fail(file, key, "must be a list of food, not " + Show(list));
     if (list.empty()) Fail(file, key, "must hold at least one food");
     std::vector<FoodSpec> out;
@@ -144,8 +148,7 @@ std::vector<FoodSpec> ReadFoodList(const Json& list, const std::string& file, co
         if (f.name.empty() || !names.insert(f.name).second)
             Fail(file, r.Field("name"), "\"" + f.name + "\" must be a unique, non-empty name");
         f.weight = r.Integer("weight", 1, 0, 1000000);
-        if (poisoned)
-            f.affectTime = r.Number("affectTime", 5.f, 0.f, 3600.f);
+        if (poisoned) f.affectTime = r.Number("affectTime", 5.f, 0.f, 3600.f);
         f.destroyTimer = r.Number("destroyTimer", 0.5f, 0.f, 60.f);
         f.shape = ShapeOf(r.String("shape", "sphere"), file, r.Field("shape"));
         f.size = r.Number("size", 0.5f, 0.05f, 3.f);
@@ -220,7 +223,8 @@ SceneSpec ParseSceneFile(const std::string& text, const std::string& file) {
     if (!points->is_array() || points->size() < 2)
         Fail(file, "spawnPoints", "must list at least two points, not " + Show(*points));
     for (size_t i = 0; i < points->size(); ++i)
-        s.spawnPoints.push_back(r.ToVec3((*points)[i], "spawnPoints[" + std::to_string(i) + "]", -1e4f, 1e4f));
+        s.spawnPoints.push_back(
+            r.ToVec3((*points)[i], "spawnPoints[" + std::to_string(i) + "]", -1e4f, 1e4f));
     {
         Reader head(*r.Object("head", true), file, "head");
         s.headPosition = head.Vec3("position", s.headPosition);
@@ -253,6 +257,7 @@ SceneSpec ParseSceneFile(const std::string& text, const std::string& file) {
         s.loadingText = tr.String("loading", s.loadingText);
         s.startupHint = tr.String("startupHint", s.startupHint);
         s.tapFastText = tr.String("tapFast", s.tapFastText);
+        s.poisonHint = tr.String("poisonHint", s.poisonHint);
         s.linkFailedText = tr.String("linkFailed", s.linkFailedText);
     }
     if (const Json* t = r.Object("settings", false)) {
@@ -277,14 +282,17 @@ ContentData ContentData::Load(const std::filesystem::path& dir) {
     };
     ContentData data;
     std::string levels = read("levels.json"), food = read("food.json"), scene = read("scene.json");
+    const std::string levelsFile = (dir / "levels.json").string();
     try {
-        data.levels = LoadLevelSettingsFromText(levels, (dir / "levels.json").string());
+        data.levels = LoadLevelSettingsFromText(levels, levelsFile, &data.warnings);
     } catch (const LevelDataError& e) {
         throw ContentError(e.what());
     }
     ParseFoodFile(food, (dir / "food.json").string(), data.good, data.bad);
     data.scene = ParseSceneFile(scene, (dir / "scene.json").string());
-    data.fingerprint = Fnv1a(levels + '\0' + food + '\0' + scene + '\0' + CHOWLINE_VERSION, 1469598103934665603ull);
+    for (auto& line : EndlessLevelWarnings(data, levelsFile)) data.warnings.push_back(std::move(line));
+    data.fingerprint =
+        Fnv1a(levels + '\0' + food + '\0' + scene + '\0' + CHOWLINE_VERSION, 1469598103934665603ull);
     return data;
 }
 

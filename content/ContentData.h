@@ -60,7 +60,8 @@ struct SceneSpec {
     Timings timings;
     std::string contactUsUrl, privacyPolicyUrl, termsOfUseUrl;
     std::string poisonCaption = "Poison", loadingText = "Loading...", startupHint = "Hold and drag",
-                tapFastText = "TAP FAST!", linkFailedText = "No browser or mail app could open this link";
+                tapFastText = "TAP FAST!", poisonHint = "Poison costs weight!",
+                linkFailedText = "No browser or mail app could open this link";
     bool musicOn = true, soundOn = true, vibrOn = true;
 };
 
@@ -70,6 +71,10 @@ struct ContentData {
     SceneSpec scene;
     // A digest of the data files' bytes: replays refuse content that differs from theirs.
     std::string fingerprint;
+    // One line per value that loads but is surely not meant (a level record's odd value, a level
+    // that is practically endless), naming the file, the level, the field and the value. The
+    // run that plays the content logs them, once.
+    std::vector<std::string> warnings;
 
     // Loads levels.json, food.json and scene.json from `dir`. Each must be a regular file of at most
     // MaxContentFileBytes (a named pipe or a device is refused at once, not waited on).

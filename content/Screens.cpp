@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "content/Juice.h"
 #include "content/art/UiKit.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/states/CompleteState.h"
@@ -172,16 +173,16 @@ void BuildPlay(GameObject& panel, const UiKit& kit, const ContentData& data) {
     pw._slider = kit.Bar(progress, "Slider", Centre, {430, 28});
     pw._pointValue = kit.Outlined(kit.Text(progress, "Kg", "0 kg", 34, Centre, {440, 46}, {0, -44}));
 
-    GameObject& poison = kit.Box(panel, "Poison", Top, {440, 80}, {0, -270});
+    // The countdown in one line with its draining bar, over the weight's figure (good food adds
+    // nothing while it runs) and clear of the belt's tunnel, so the food coming out stays in sight.
+    GameObject& poison = kit.Box(panel, "Poison", Top, {440, 44}, {0, -217});
     auto& poisonWidget = poison.AddComponent<PoisonWidget>();
     poisonWidget._poisonText = data.scene.poisonCaption;
-    kit.Picture(poison, "Back", UiKit::Round("PoisonBack", {0, 0, 0, 0.35f}), Centre, {440, 30});
-    auto& bar = kit.Picture(poison, "Bar", UiKit::Flat("PoisonBar", palette::Poison), Centre, {430, 22});
+    kit.Picture(poison, "Back", UiKit::Round("PoisonBack", palette::Shade), Centre, {440, 44});
+    auto& bar = kit.Picture(poison, "Bar", UiKit::Flat("PoisonBar", palette::Poison), Centre, {430, 34});
     poisonWidget._progressBar = bar;
-    // The countdown on a dark plate, readable over the scenery.
-    kit.Picture(poison, "Plate", UiKit::Round("PoisonPlate", palette::Shade), Centre, {230, 48}, {0, -40});
-    poisonWidget._pointValue = kit.Outlined(kit.Text(poison, "Seconds", data.scene.poisonCaption + ": 0", 32,
-                                                     Centre, {220, 44}, {0, -40}, {0.86f, 0.62f, 1.f, 1.f}));
+    poisonWidget._pointValue = kit.Outlined(kit.Text(poison, "Seconds", data.scene.poisonCaption + ": 0", 30,
+                                                     Centre, {440, 44}, {0, 0}, palette::Paper));
 
     // The start-up hint: visible only in the first level after launch.
     GameObject& hint = kit.Box(panel, "StartupPanel", Bottom, {480, 150}, {0, 100});
@@ -192,6 +193,7 @@ void BuildPlay(GameObject& panel, const UiKit& kit, const ContentData& data) {
     kit.Picture(hint, "Hand", UiKit::Icon("hand", palette::Paper), Centre, {120, 120}, {-160, 0});
     kit.Outlined(kit.Text(hint, "Text", data.scene.startupHint, 44, Centre, {300, 120}, {60, 0}));
     play.SetStartupPanel(hint);
+    AddPlayJuice(panel, kit, data, progress, hint);
 }
 
 void BuildMultiplier(GameObject& panel, const UiKit& kit, const ContentData& data) {
@@ -225,8 +227,9 @@ void BuildComplete(GameObject& panel, const UiKit& kit, const ContentData& data)
     auto& state = panel.AddComponent<CompleteState>();
     state.SetDisplayTime(data.scene.timings.completeDisplayTime);
     kit.Picture(panel, "ResultBanner", UiKit::Round("Banner", palette::Ink), Top, {520, 130}, {0, -180});
-    state.SetResultField(kit.Outlined(
-        kit.Text(panel, "Result", "YOU GAINED 0 KG", 60, Top, {500, 120}, {0, -180}, palette::Accent)));
+    auto& result = kit.Outlined(
+        kit.Text(panel, "Result", "YOU GAINED 0 KG", 60, Top, {500, 120}, {0, -180}, palette::Accent));
+    state.SetResultField(result);
     const std::array<const char*, 3> names{"Snack", "Feast", "Banquet"};
     const std::array<glm::vec4, 3> colours{glm::vec4{0.8f, 0.5f, 0.3f, 1.f},
                                            glm::vec4{0.8f, 0.82f, 0.9f, 1.f},
@@ -242,6 +245,7 @@ void BuildComplete(GameObject& panel, const UiKit& kit, const ContentData& data)
         images[i] = image;
     }
     state.SetImages(images);
+    AddResultJuice(panel, kit, result, images);
 }
 
 void BuildPause(GameObject& panel, const UiKit& kit, const ContentData& data) {

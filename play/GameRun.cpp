@@ -3,6 +3,7 @@
 #include "content/GameContent.h"
 #include "engine/analytics/AnalyticsClient.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "game/head/HeadView.h"
 #include "play/AutoPlayer.h"
 #include "play/DesktopControls.h"
@@ -14,6 +15,7 @@ GameRun::GameRun(engine::Platform& platform, RunOptions options)
     using content::ContentData;
     ContentData data =
         ContentData::Load(_options.contentDir.empty() ? ContentData::DefaultDir() : _options.contentDir);
+    for (const auto& line : data.warnings) engine::Log::Warn("{}", line);
     _engine = std::make_unique<engine::Engine>(platform, _options.seed);
     _content = std::make_unique<content::GameContent>(*_engine, std::move(data));
     _report = _engine->scene().CreateObject("LevelReport").AddComponent<LevelReport>();

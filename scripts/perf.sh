@@ -87,8 +87,9 @@ EOF
 
 # --- measuring ---------------------------------------------------------------------------------
 # measure NAME PATTERN COMMAND...: runs the command once under /usr/bin/time and appends to
-# $WORK/NAME.txt "seconds-to-exit seconds-to-pattern peak-kB" (pattern: first output line that
-# contains it, case-insensitive; "-" when not wanted or not seen).
+# $WORK/NAME.txt "seconds-to-exit seconds-to-pattern peak-kB cpu-seconds" (pattern: first output
+# line that contains it, case-insensitive; "-" when not wanted or not seen; cpu: user + system, to
+# the hundredth of a second that /usr/bin/time reports).
 measure() {
   local name=$1 pattern=$2
   shift 2
@@ -96,12 +97,12 @@ measure() {
   start=$EPOCHREALTIME
   while IFS= read -r line; do
     if [ "$seen" = - ] && [ "$pattern" != - ] && [[ ${line,,} == *"${pattern,,}"* ]]; then seen=$EPOCHREALTIME; fi
-  done < <(timeout 120 /usr/bin/time -f %M -o "$rss" "$@" 2>&1 || true)
+  done < <(timeout 120 /usr/bin/time -f '%M %U %S' -o "$rss" "$@" 2>&1 || true)
   local end=$EPOCHREALTIME
-  local kb
-  kb=$(tail -n 1 "$rss")
-  awk -v s="$start" -v e="$end" -v p="$seen" -v kb="$kb" \
-    'BEGIN { printf "%.6f %s %d\n", e - s, (p == "-" ? "-" : sprintf("%.6f", p - s)), kb }' >>"$WORK/$name.txt"
+  local kb user sys
+  read -r kb user sys < <(tail -n 1 "$rss")
+  awk -v s="$start" -v e="$end" -v p="$seen" -v kb="$kb" -v cpu="$(awk -v u="$user" -v y="$sys" 'BEGIN { print u + y }')" \
+    'BEGIN { printf "%.6f %s %d %.3f\n", e - s, (p == "-" ? "-" : sprintf("%.6f", p - s)), kb, cpu }' >>"$WORK/$name.txt"
 }
 
 # loaded NAME EXE COMMAND...: "count bytes" of the executable EXE plus every shared library the
@@ -228,7 +229,7 @@ figure "figure" "measured" "target"
 r=$(calc "%.1f" "$ch_s" "$en_s" "b / a")
 figure "headless start to exit" "$(calc "%.1f ms" "$ch_s" 0 "a * 1000") vs engine $(calc "%.1f ms" "$en_s" 0 "a * 1000"): ${r}x" "$(verdict "$r" ge 8)"
 figure "headless peak memory" "$(calc "%.1f MB" "$ch_kb" 0 "a / 1000") (engine $(calc "%.1f MB" "$en_kb" 0 "a / 1000"))" "$(verdict "$(calc "%.2f" "$ch_kb" 0 "a / 1000")" le 13)"
-figure "ten headless levels, wall" "$(calc "%.0f ms" "$lv_s" 0 "a * 1000")" "$(verdict "$(calc "%.1f" "$lv_s" 0 "a * 1000")" le 150)"
+figure "ten headless levels, wall" "$(calc "%.0f ms" "$lv_s" 0 "a * 1000") (CPU time $(calc "%.0f ms" "$(median "$lv" 4)" 0 "a * 1000"))" "$(verdict "$(calc "%.1f" "$lv_s" 0 "a * 1000")" le 150)"
 if [ -s "$cw" ]; then
   r=$(calc "%.2f" "$cw_s" "$ew_s" "b / a")
   figure "window start to first frame vs engine" "$(calc "%.1f ms" "$cw_s" 0 "a * 1000") vs engine $(calc "%.1f ms" "$ew_s" 0 "a * 1000"): ${r}x" "$(verdict "$r" ge 5)"

@@ -8,6 +8,7 @@
 #include "engine/feedback/FeedbackPlayer.h"
 #include "engine/feedback/ParticleFeedback.h"
 #include "engine/physics/Collider.h"
+#include "game/juice/KeepScreenSize.h"
 
 namespace chowline::content {
 
@@ -155,6 +156,22 @@ void Bottle(GameObject& root, const FoodSpec& f) {
     Bubbles(root, s, {0.12f, 0.78f, 0.f});
 }
 
+// Above poisoned food: a round sign in the food's colour with a white cross, turned to the camera,
+// that keeps its size on the screen down the whole belt and pulses, so poison reads far away.
+void WarningSign(GameObject& root, const FoodSpec& f) {
+    GameObject& sign = Group(root, "WarningSign", {0, 0.6f * f.size + 0.25f, 0});
+    auto& keep = sign.AddComponent<KeepScreenSize>();
+    keep.nearDistance = 12.f;
+    keep.maxScale = 2.5f;
+    GameObject& face = Group(sign, "Face", {}, {90.f, 0, 0});  // the disc's axis towards the camera
+    Part(face, "Rim", Mesh::Cylinder(0.22f, 0.04f), Paint("SignRim", kWhite), {});
+    Part(face, "Disc", Mesh::Cylinder(0.18f, 0.05f), Paint("Sign", glm::min(f.color * 1.25f, glm::vec3(1.f))),
+         {});
+    for (float turn : {45.f, -45.f})
+        Part(sign, "Cross", Mesh::Box({0.26f, 0.06f, 0.02f}), Paint("SignCross", kWhite),
+             {0, 0, 0.03f * Front}, {0, 0, turn});
+}
+
 // Any other food: its authored shape and colour.
 void Plain(GameObject& root, const FoodSpec& f) {
     const float s = f.size;
@@ -202,6 +219,7 @@ void BuildFoodLooks(GameObject& root, const FoodSpec& food) {
     // The collision volume is a small core, not the whole look: the mouth catches what passes
     // close to its line, so a big burger is no easier to catch than a carrot.
     root.AddComponent<engine::SphereCollider>(food.colliderRadius);
+    if (food.poisoned) WarningSign(root, food);
     // The bite: a small, quick splash in the food's colour.
     auto& burst = Group(root, "Burst");
     auto& player = burst.AddComponent<engine::FeedbackPlayer>();

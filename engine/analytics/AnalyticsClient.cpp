@@ -417,6 +417,8 @@ bool AnalyticsClient::State::Housekeep(std::unique_lock<std::mutex>& lock) {
 
 bool AnalyticsClient::State::SendBatch(std::unique_lock<std::mutex>& lock, SteadyClock::time_point deadline) {
     std::vector<EventQueue::Entry> batch;
+    // The refused event left the queue meanwhile (the queue cap drops the oldest): start afresh.
+    if (refused && (queue->Empty() || queue->Front(1).front().seq != refused->seq)) refused.reset();
     if (refused && !refused->othersAccepted)
         batch = queue->Slice(refused->probe, 1);  // is the server taking any event?
     else if (refused)

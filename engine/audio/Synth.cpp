@@ -119,6 +119,26 @@ Pcm SynthesizeSound(SoundId id, int rate) {
             }
             return t.Finish();
         }
+        case SoundId::StageUp: {
+            // Two quick rising notes: a step up.
+            Track t(rate, 0.32f);
+            t.Note(0.f, 0.1f, Hz(10), Hz(10), 0.6f, Pulse(0.25f), 0.003f, 12.f);
+            t.Note(0.09f, 0.22f, Hz(15), Hz(17), 0.6f, Pulse(0.25f), 0.003f, 7.f);
+            return t.Finish(0.6f);
+        }
+        case SoundId::CountTick: {
+            Track t(rate, 0.04f);
+            t.Note(0.f, 0.035f, 1800.f, 1700.f, 0.7f, Triangle, 0.001f, 70.f);
+            return t.Finish(0.35f);
+        }
+        case SoundId::Medal: {
+            // A bright bell: a fifth over a shimmer.
+            Track t(rate, 0.7f);
+            t.Note(0.f, 0.65f, Hz(19), Hz(19), 0.5f, Sine, 0.002f, 5.f);
+            t.Note(0.f, 0.65f, Hz(26), Hz(26), 0.35f, Sine, 0.002f, 6.f);
+            t.Note(0.f, 0.08f, 1.f, 1.f, 0.15f, Noise(), 0.001f, 40.f);
+            return t.Finish(0.65f);
+        }
     }
     return Pcm{rate, {}};
 }

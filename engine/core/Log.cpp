@@ -29,23 +29,35 @@ void Log::Write(LogLevel level, const std::string& line) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     for (auto* c : s.captures) c->_lines.push_back({level, line});
-    if (!s.quiet) {
-        if (level == LogLevel::Info)
-            s.console->info(line);
-        else
-            s.console->error(line);
-    }
+    auto write = [&](spdlog::logger& logger) {
+        switch (level) {
+            case LogLevel::Info:
+                logger.info(line);
+                break;
+            case LogLevel::Warning:
+                logger.warn(line);
+                break;
+            case LogLevel::Error:
+                logger.error(line);
+                break;
+        }
+    };
+    if (!s.quiet) write(*s.console);
     if (s.file) {
-        if (level == LogLevel::Info)
-            s.file->info(line);
-        else
-            s.file->error(line);
+        write(*s.file);
         s.file->flush();
     }
 }
 
-void Log::Info(const std::string& line) { Write(LogLevel::Info, line); }
-void Log::Error(const std::string& line) { Write(LogLevel::Error, line); }
+void Log::Info(const std::string& line) {
+    Write(LogLevel::Info, line);
+}
+void Log::Warn(const std::string& line) {
+    Write(LogLevel::Warning, line);
+}
+void Log::Error(const std::string& line) {
+    Write(LogLevel::Error, line);
+}
 
 void Log::SetQuiet(bool quiet) {
     std::lock_guard lock(State().mutex);

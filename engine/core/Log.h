@@ -1,5 +1,5 @@
 #pragma once
-// The platform log: information and error lines through spdlog. Tests can capture lines.
+// The platform log: information, warning and error lines through spdlog. Tests can capture lines.
 #include <fmt/format.h>
 
 #include <functional>
@@ -8,15 +8,21 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Error };
+enum class LogLevel { Info, Warning, Error };
 
 class Log {
 public:
     static void Info(const std::string& line);
     static void Error(const std::string& line);
+    // Something loaded or done as asked that is surely not what was meant; the game goes on.
+    static void Warn(const std::string& line);
     template <class... A>
     static void Info(fmt::format_string<A...> f, A&&... a) {
         Info(fmt::format(f, std::forward<A>(a)...));
+    }
+    template <class... A>
+    static void Warn(fmt::format_string<A...> f, A&&... a) {
+        Warn(fmt::format(f, std::forward<A>(a)...));
     }
     template <class... A>
     static void Error(fmt::format_string<A...> f, A&&... a) {

@@ -10,9 +10,11 @@ class Random {
 public:
     explicit Random(std::uint64_t seed) : _gen(seed), _seedSource(seed ^ 0x9E3779B97F4A7C15ull) {}
 
-    float Range(float a, float b);   // [a, b]
-    int RangeInt(int a, int b);      // [a, b]
-    float Value01();                 // [0, 1)
+    // Inclusive draws between the two ends, in whichever order they are given.
+    float Range(float a, float b);  // [a, b]
+    int RangeInt(int a, int b);     // [a, b]
+    std::int64_t RangeInt64(std::int64_t a, std::int64_t b);
+    float Value01();  // [0, 1)
     std::mt19937_64& Generator() { return _gen; }
 
     // A fresh generator where the rules ask for a "clock-seeded" one. In a seeded run its seed

@@ -32,7 +32,7 @@ struct PixelRect {
 enum class Key { Escape, Space };
 
 // What the game asks the audio device for; a backend without audio ignores it.
-enum class SoundId { Bite, PoisonedBite, Tap, ButtonClick, LevelComplete };
+enum class SoundId { Bite, PoisonedBite, Tap, ButtonClick, LevelComplete, StageUp, CountTick, Medal };
 
 // The device's wall clock, injectable so tests can drive it.
 class WallClock {

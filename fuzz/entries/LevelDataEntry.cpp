@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -13,26 +14,26 @@ namespace {
 
 constexpr const char* SourceName = "fuzz-levels.json";
 
-// What the loader promises of every level it returns: values the game's rules can work with.
+// What the loader promises of every level it returns: values the game's rules can play without a
+// division by zero or a draw from an empty range, all of them finite. (Odd values the rules play,
+// such as a speed of 0 or a chance above 1, load with a warning.)
 void RequirePlayable(const LevelSettings& level, size_t index) {
     const auto fail = [index](const char* what) {
         return fmt::format("level {} was accepted with {}", index, what);
     };
     Require(level.ProgressStages() >= 1, fail("fewer than one stage"));
     Require(level.TargetWeight() >= level.ProgressStages(), fail("a target below its stages"));
-    Require(std::isfinite(level.MovementSpeed()) && level.MovementSpeed() > 0.f,
-            fail("a bad movement speed"));
+    Require(std::isfinite(level.MovementSpeed()), fail("a movement speed that is not finite"));
     const auto steps = level.FoodSpawnTimerSteps();
-    Require(std::isfinite(steps.x) && std::isfinite(steps.y) && steps.x >= 0.f && steps.x <= steps.y,
-            fail("bad spawn steps"));
+    Require(std::isfinite(steps.x) && std::isfinite(steps.y), fail("spawn steps that are not finite"));
     const auto ratio = level.GoodToBadFoodRatio();
-    Require(ratio.x >= 0 && ratio.y >= 0, fail("a negative food ratio"));
     Require(!level.IsBadFoodActive() || static_cast<long long>(ratio.x) + ratio.y > 0,
             fail("bad food on and a food ratio of 0"));
     const auto spread = level.HorizontalVelocityDenominatorSpread();
-    Require(spread.x >= 1 && spread.x <= spread.y, fail("a bad divisor range"));
+    Require(std::min(spread.x, spread.y) > 0 || std::max(spread.x, spread.y) < 0,
+            fail("a divisor range that includes 0"));
     for (float chance : {level.GoodFoodHorizontalMovementChance(), level.BadFoodHorizontalMovementChance()})
-        Require(chance >= 0.f && chance <= 1.f, fail("a chance outside 0 to 1"));
+        Require(std::isfinite(chance), fail("a chance that is not finite"));
 }
 
 std::string Repeated(const std::string& record, size_t count, const std::string& last) {

@@ -1,6 +1,7 @@
 #include "game/head/HeadProgress.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace chowline {
 
@@ -56,6 +57,12 @@ HeadProgress& HeadProgress::OnCompleteProgress(CompleteCallback callback) {
 HeadProgress& HeadProgress::OnCompleteStage(StageCallback callback) {
     _onStageUp = std::move(callback);
     return *this;
+}
+
+void HeadProgress::Eat(int itemWeight) {
+    const long long sum = static_cast<long long>(_currentWeight) + itemWeight;
+    SetWeight(static_cast<int>(
+        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
 }
 
 void HeadProgress::ResetToNextStage() {

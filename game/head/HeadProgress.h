@@ -36,7 +36,9 @@ public:
     HeadProgress& OnCompleteProgress(CompleteCallback callback);
     HeadProgress& OnCompleteStage(StageCallback callback);
 
-    void Eat(int itemWeight) { SetWeight(_currentWeight + itemWeight); }
+    // The sum saturates at the ends of the 32-bit range (a target near the top of it cannot
+    // overflow); the weight update then clamps it to 0..TargetWeight.
+    void Eat(int itemWeight);
     // The poison penalty: drops the weight to the largest multiple of the stage size not above it.
     void ResetToNextStage();
     // Weight back to 0 silently; the highest announced stage is kept.

@@ -66,6 +66,8 @@ public:
     int CurrentLevel() const { return _currentLevel; }
     void SetCurrentLevel(int level);
     int Weight() const;
+    // Whether the head has started (its progress model and animation driver exist).
+    bool Started() const { return _progress != nullptr; }
 
     // A good bite: adds the item's weight unless poisoned; the good bundle, chewing and joy play
     // either way.

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -21,7 +22,8 @@ namespace detail {
 // its fields private and read-only for the rest of the game.
 class LevelSettingsReader {
 public:
-    LevelSettingsReader(const std::string& source, size_t index) : _source(source), _index(index) {}
+    LevelSettingsReader(const std::string& source, size_t index, std::vector<std::string>* warnings)
+        : _source(source), _index(index), _warnings(warnings) {}
 
     LevelSettings Read(const json& record) const {
         if (!record.is_object())
@@ -67,6 +69,13 @@ private:
     [[noreturn]] void Fail(std::string_view field, const std::string& value, std::string_view reason) const {
         throw LevelDataError(
             fmt::format("{}: level {}: field \"{}\" = {}: {}", _source, _index, field, value, reason));
+    }
+    // A value the rules play as it stands, but hardly what its author meant: one line, and the
+    // record keeps it.
+    void Warn(std::string_view field, const std::string& value, std::string_view why) const {
+        if (_warnings)
+            _warnings->push_back(
+                fmt::format("{}: level {}: field \"{}\" = {}: {}", _source, _index, field, value, why));
     }
 
     static bool IsInt(const json& v) {
@@ -140,50 +149,72 @@ private:
             Fail(key, Shown(v), "unknown field");
     }
 
-    // Values that the game's rules divide by, draw from or compare against; checked on the whole
-    // record, defaults included, since some rules relate two fields.
+    // Checked on the whole record, defaults included, since some rules relate two fields. Refused
+    // is only what the rules cannot play: a division by zero (a stage size or a sideways divisor of
+    // 0) or a draw from an empty range (the food ratio while bad food is active). Everything else
+    // the rules play as it stands, with a warning where it is surely not what was meant.
     void Check(const LevelSettings& s) const {
         if (s._progressStages < 1)
             Fail("_progressStages", fmt::format("{}", s._progressStages), "must be at least 1");
         if (s._targetWeight < s._progressStages)
             Fail("_targetWeight", fmt::format("{}", s._targetWeight),
-                 fmt::format("must be at least _progressStages ({})", s._progressStages));
+                 fmt::format("must be at least _progressStages ({}), or the stage size is 0",
+                             s._progressStages));
+
         if (!(s._movementSpeed > 0.f))
-            Fail("_movementSpeed", fmt::format("{}", s._movementSpeed), "must be greater than 0");
+            Warn("_movementSpeed", fmt::format("{}", s._movementSpeed),
+                 "the food never rolls towards the head, so the level cannot be finished");
 
         glm::vec2 steps = s._foodSpawnTimerSteps;
         if (steps.x < 0.f || steps.y < 0.f)
-            Fail("_foodSpawnTimerSteps", Shown(steps), "must not be negative");
-        if (steps.x > steps.y) Fail("_foodSpawnTimerSteps", Shown(steps), "min (x) must not exceed max (y)");
+            Warn("_foodSpawnTimerSteps", Shown(steps),
+                 "a negative step spawns food at every frame its draw is below 0");
+        if (steps.x > steps.y)
+            Warn("_foodSpawnTimerSteps", Shown(steps),
+                 "min (x) is above max (y); steps are drawn between the two");
 
         glm::ivec2 ratio = s._goodToBadFoodRatio;
-        if (ratio.x < 0 || ratio.y < 0)
-            Fail("_goodToBadFoodRatio", Shown(ratio), "parts must not be negative");
-        if (s._isBadFoodActive && static_cast<long long>(ratio.x) + ratio.y <= 0)
+        const long long sum = static_cast<long long>(ratio.x) + ratio.y;
+        if (s._isBadFoodActive && sum <= 0)
             Fail("_goodToBadFoodRatio", Shown(ratio),
                  "parts must add up to more than 0 while _isBadFoodActive is on");
+        if (ratio.x < 0 || ratio.y < 0)
+            Warn("_goodToBadFoodRatio", Shown(ratio),
+                 s._isBadFoodActive ? (ratio.x <= 0 ? "a negative part: only bad food comes"
+                                                    : "a negative part: only good food comes")
+                                    : "a negative part (unused while _isBadFoodActive is off)");
 
         glm::ivec2 spread = s._horizontalVelocityDenominatorSpread;
-        if (spread.x < 1 || spread.y < 1)
-            Fail("_horizontalVelocityDenominatorSpread", Shown(spread), "divisors must be at least 1");
+        const int lo = std::min(spread.x, spread.y), hi = std::max(spread.x, spread.y);
+        if (lo <= 0 && hi >= 0)
+            Fail("_horizontalVelocityDenominatorSpread", Shown(spread),
+                 "the divisors must not include 0 (a sideways speed divided by 0)");
+        if (hi < 0)
+            Warn("_horizontalVelocityDenominatorSpread", Shown(spread),
+                 "negative divisors move sideways food against its direction, out of the corridor");
         if (spread.x > spread.y)
-            Fail("_horizontalVelocityDenominatorSpread", Shown(spread), "min (x) must not exceed max (y)");
+            Warn("_horizontalVelocityDenominatorSpread", Shown(spread),
+                 "min (x) is above max (y); divisors are drawn between the two");
 
         CheckChance("_goodFoodHorizontalMovementChance", s._goodFoodHorizontalMovementChance);
         CheckChance("_badFoodHorizontalMovementChance", s._badFoodHorizontalMovementChance);
     }
     void CheckChance(std::string_view field, float chance) const {
-        if (!(chance >= 0.f && chance <= 1.f))
-            Fail(field, fmt::format("{}", chance), "must lie within 0 to 1");
+        if (chance < 0.f)
+            Warn(field, fmt::format("{}", chance), "below 0: no item ever moves sideways");
+        else if (chance > 1.f)
+            Warn(field, fmt::format("{}", chance), "above 1: every item moves sideways");
     }
 
     const std::string& _source;
     size_t _index;
+    std::vector<std::string>* _warnings;
 };
 
 }  // namespace detail
 
-LevelSettingsArray LoadLevelSettingsFromText(const std::string& text, const std::string& sourceName) {
+LevelSettingsArray LoadLevelSettingsFromText(const std::string& text, const std::string& sourceName,
+                                             std::vector<std::string>* warnings) {
     json root;
     try {
         root = json::parse(text);
@@ -199,14 +230,14 @@ LevelSettingsArray LoadLevelSettingsFromText(const std::string& text, const std:
     LevelSettingsArray levels;
     levels.reserve(root.size());
     for (size_t i = 0; i < root.size(); ++i)
-        levels.push_back(detail::LevelSettingsReader(sourceName, i).Read(root[i]));
+        levels.push_back(detail::LevelSettingsReader(sourceName, i, warnings).Read(root[i]));
     return levels;
 }
 
-LevelSettingsArray LoadLevelSettings(const std::filesystem::path& path) {
+LevelSettingsArray LoadLevelSettings(const std::filesystem::path& path, std::vector<std::string>* warnings) {
     engine::FileRead read = engine::ReadWholeFile(path, MaxLevelFileBytes);
     if (!read.bytes) throw LevelDataError(fmt::format("{} {}", path.string(), read.why));
-    return LoadLevelSettingsFromText(*read.bytes, path.string());
+    return LoadLevelSettingsFromText(*read.bytes, path.string(), warnings);
 }
 
 }  // namespace chowline

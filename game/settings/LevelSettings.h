@@ -72,15 +72,20 @@ inline constexpr std::size_t MaxLevelFileBytes = 4u << 20;
 // Reads the level array from a JSON file. Throws LevelDataError when the file cannot be read (not a
 // regular file, past MaxLevelFileBytes) or holds anything the game cannot play (see
 // LoadLevelSettingsFromText).
-LevelSettingsArray LoadLevelSettings(const std::filesystem::path& path);
+LevelSettingsArray LoadLevelSettings(const std::filesystem::path& path,
+                                     std::vector<std::string>* warnings = nullptr);
 
-// Parses the level array from JSON text; `sourceName` stands for the file in error messages.
-// Missing fields keep the record's defaults. Refused: text that is not a JSON array, an empty
-// array, a record that is not an object, unknown fields, wrong types, and values the game's rules
-// cannot work with (stages < 1, target below the stages, a divisor range that is not within 1.., a
-// ratio with negative parts or, while bad food is active, a sum of 0, chances outside 0..1, spawn
-// steps negative or min > max, a movement speed that is not positive and finite).
+// Parses the level array from JSON text; `sourceName` stands for the file in messages. Missing
+// fields keep the record's defaults. Refused, with a LevelDataError naming the file, the level
+// index, the field and the value: text that is not a JSON array, an empty array, a record that is
+// not an object, unknown fields, wrong types, numbers that are not finite (or beyond a float), and
+// what the rules cannot play: stages < 1, a target below the stages (a stage size of 0), a sideways
+// divisor range that includes 0, and, while bad food is active, a food ratio whose parts add up to
+// 0 or less. Values the rules play but that are surely not meant (a movement speed of 0 or below,
+// negative spawn steps or divisors, min above max in a pair, a negative ratio part, a chance
+// outside 0..1) load as they stand, each with one line in `warnings` naming the same four things.
 LevelSettingsArray LoadLevelSettingsFromText(const std::string& text,
-                                             const std::string& sourceName = "<text>");
+                                             const std::string& sourceName = "<text>",
+                                             std::vector<std::string>* warnings = nullptr);
 
 }  // namespace chowline

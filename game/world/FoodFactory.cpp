@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
@@ -69,7 +70,8 @@ const engine::Prefab& FoodFactory::SelectFood() const {
     if (level.IsBadFoodActive()) {
         // Good food with probability x / (x + y).
         const glm::ivec2 ratio = level.GoodToBadFoodRatio();
-        const int k = random.RangeInt(0, ratio.x + ratio.y - 1);
+        // In 64 bits: two large parts would overflow their sum.
+        const std::int64_t k = random.RangeInt64(0, static_cast<std::int64_t>(ratio.x) + ratio.y - 1);
         list = k < ratio.x ? &_goodFood : &_badFood;
     }
     return *(*list)[static_cast<size_t>(random.RangeInt(0, static_cast<int>(list->size()) - 1))];

@@ -14,7 +14,7 @@
 
 #include "content/ContentData.h"
 #include "content/GameContent.h"
-#include "play/GameRunner.h"
+#include "content/LevelReach.h"
 #include "engine/analytics/AnalyticsClient.h"
 #include "engine/analytics/HttpTransport.h"
 #include "engine/core/Engine.h"
@@ -26,6 +26,7 @@
 #include "game/states/GameState.h"
 #include "game/states/PlayState.h"
 #include "game/world/Game.h"
+#include "play/GameRunner.h"
 
 extern char** environ;
 
@@ -112,6 +113,7 @@ BalanceRow PlayOnce(const BalanceOptions& o, int levelIndex, std::uint64_t seed)
     BalanceRow row;
     row.level = levelIndex + 1;
     row.seed = seed;
+    row.runLimit = o.maxSeconds;
     row.finished = !result.levels.empty();
     if (row.finished) {
         row.stats = result.levels.front();
@@ -139,10 +141,16 @@ std::vector<BalanceRow> RunBalance(const BalanceOptions& o) {
     if (o.runs < 1) throw std::invalid_argument("the balance report needs at least one run per level");
     auto data =
         content::ContentData::Load(o.contentDir.empty() ? content::ContentData::DefaultDir() : o.contentDir);
+    for (const auto& line : data.warnings) engine::Log::Warn("{}", line);
+    std::map<size_t, std::string> endless;
+    for (const auto& e : content::FindEndlessLevels(data))
+        endless[e.index] = fmt::format("{} = {}: {}", e.field, e.value, e.why);
     std::vector<BalanceRow> rows;
     for (int level = 0; level < static_cast<int>(data.levels.size()); ++level) {
         for (int i = 0; i < o.runs; ++i) {
             rows.push_back(PlayOnce(o, level, o.firstSeed + static_cast<std::uint64_t>(i)));
+            if (auto it = endless.find(static_cast<size_t>(level)); it != endless.end())
+                rows.back().endless = it->second;
             if (o.onRun) o.onRun(rows.back());
         }
     }
@@ -194,6 +202,16 @@ std::string BalanceTable(const std::vector<BalanceRow>& rows) {
     out +=
         "to target: median game seconds from the start of play; poisoned, missed, bonus: means of finished "
         "runs\n";
+    for (const auto& [level, list] : byLevel) {
+        const auto unfinished =
+            std::count_if(list.begin(), list.end(), [](const BalanceRow* r) { return !r->finished; });
+        if (unfinished == 0) continue;
+        out += fmt::format("level {}: {} of {} runs not finished within the run limit of {:.0f} s", level,
+                           unfinished, list.size(), list.front()->runLimit);
+        out += list.front()->endless.empty()
+                   ? "\n"
+                   : fmt::format(" (practically endless: {})\n", list.front()->endless);
+    }
     return out;
 }
 

@@ -19,6 +19,8 @@ struct BalanceRow {
     bool finished = false;        // false: the level was not done within the time limit
     float secondsToTarget = 0.f;  // game seconds from the first frame of play to the target weight
     play::LevelStats stats;
+    std::string endless;   // why the level cannot be finished in practice; empty: it can
+    float runLimit = 0.f;  // game seconds the run was allowed
 };
 
 struct BalanceOptions {
@@ -30,12 +32,16 @@ struct BalanceOptions {
     std::function<void(const BalanceRow&)> onRun;  // after each run (progress)
 };
 
-// Plays the runs, level by level. Throws content::ContentError for bad content.
+// Plays the runs, level by level, each up to `maxSeconds` of game time; a practically endless level
+// (content/LevelReach.h) is played to that limit too and its rows say why it did not finish. Logs
+// the content's warnings once. Throws content::ContentError for bad content.
 std::vector<BalanceRow> RunBalance(const BalanceOptions& options);
 
 // The CSV text: a header line, then one line per row.
 std::string BalanceCsv(const std::vector<BalanceRow>& rows);
-// Per level: runs, seconds to the target (median and range), poisoned bites, missed food, score.
+// Per level: runs, seconds to the target (median and range), poisoned bites, missed food, score;
+// then a line for each level with unfinished runs: the run limit and, for a practically endless
+// level, why.
 std::string BalanceTable(const std::vector<BalanceRow>& rows);
 
 struct PlotOutcome {

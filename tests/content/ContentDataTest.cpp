@@ -33,7 +33,8 @@ TEST(ContentDataTest, BadFilesNameTheFileTheFieldAndTheValue) {
         const char* text;
         const char* expected;
     } cases[] = {
-        {"food.json", R"({"good": [], "bad": [{"name": "x"}]})", "field \"good\": must hold at least one food"},
+        {"food.json", R"({"good": [], "bad": [{"name": "x"}]})",
+         "field \"good\": must hold at least one food"},
         {"food.json", R"({"good": [{"name": "a", "weight": -1}], "bad": [{"name": "x"}]})",
          "field \"good[0].weight\": -1 is outside 0 to 1000000"},
         {"food.json", R"({"good": [{"name": "a", "shape": "star"}], "bad": [{"name": "x"}]})",
@@ -73,8 +74,53 @@ TEST(ContentDataTest, BadFilesNameTheFileTheFieldAndTheValue) {
     }
 }
 
+TEST(ContentDataTest, PracticallyEndlessLevelsLoadWithOneLineThatSaysWhy) {
+    struct Case {
+        const char* level;
+        const char* warning;  // empty: none
+    } cases[] = {
+        {R"({"_targetWeight": 40, "_progressStages": 4})", ""},
+        {R"({"_targetWeight": 1000000000})",
+         "level 1: field \"_targetWeight\" = 1000000000: 83333334 items of 12 kg needed, one every 1 s at "
+         "the "
+         "fastest: 2.64 years of play even if every good item is caught; the level loads, but it is "
+         "practically "
+         "endless"},
+        {R"({"_movementSpeed": 1e30})",
+         "level 1: field \"_movementSpeed\" = 1e+30: at this speed every item flies over the head's mouth"},
+        {R"({"_movementSpeed": 5, "_isComplicated": true, "_targetWeight": 2000, "_progressStages": 10})",
+         "level 1: field \"_movementSpeed\" = 5: from stage 36 (360 kg) on, the sped-up food (23) flies "
+         "over"},
+        {R"({"_foodSpawnTimerSteps": [1e6, 2e6]})",
+         "level 1: field \"_foodSpawnTimerSteps\" = [1000000,2000000]: one item every 11.6 days at the "
+         "fastest"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        TempDir dir;
+        for (const char* name : {"food.json", "scene.json"}) {
+            std::ifstream in(ContentData::DefaultDir() / name);
+            std::ofstream(dir.path() / name) << in.rdbuf();
+        }
+        std::ofstream(dir.path() / "levels.json") << "[{}, " << c.level << "]";
+        const ContentData data = ContentData::Load(dir.path());
+        ASSERT_EQ(data.levels.size(), 2u);
+        if (std::string(c.warning).empty()) {
+            EXPECT_TRUE(data.warnings.empty()) << data.warnings.front();
+            continue;
+        }
+        ASSERT_EQ(data.warnings.size(), 1u);
+        EXPECT_NE(data.warnings[0].find((dir.path() / "levels.json").string() + ": " + c.warning),
+                  std::string::npos)
+            << data.warnings[0];
+    }
+    // The shipped levels are all within reach.
+    EXPECT_TRUE(ContentData::Load(ContentData::DefaultDir()).warnings.empty());
+}
+
 TEST(ContentDataTest, SceneLinksMustBeOpenable) {
-    std::string scene = R"({"camera": {"menu": {}, "stage": {}, "head": {}}, "belt": {}, "spawnPoints": [[0,0,0],[1,0,0]],
+    std::string scene =
+        R"({"camera": {"menu": {}, "stage": {}, "head": {}}, "belt": {}, "spawnPoints": [[0,0,0],[1,0,0]],
         "head": {}, "links": {"contactUs": "file:///etc/passwd", "privacyPolicy": "https://a.example",
         "termsOfUse": "https://a.example"}})";
     try {

@@ -307,4 +307,55 @@ TEST(ToolsTest, TheBalanceReportWritesOneRowPerRunOfEveryLevel) {
     }
 }
 
+TEST(ToolsTest, APracticallyEndlessLevelPlaysWithOneWarningAndTheBalanceReportSaysWhyItDidNotFinish) {
+    TempDir dir;
+    auto content = dir.path() / "content";
+    fs::create_directories(content);
+    for (const auto& f : fs::directory_iterator(fs::path(CHOWLINE_SOURCE_DIR) / "content" / "data"))
+        fs::copy_file(f.path(), content / f.path().filename());
+    Write(content / "levels.json",
+          R"([{"_targetWeight": 40, "_progressStages": 4}, {"_movementSpeed": 1e30}])");
+
+    // Not finite: refused, naming the file, the level and the field.
+    {
+        TempDir bad;
+        for (const auto& f : fs::directory_iterator(content))
+            fs::copy_file(f.path(), bad.path() / f.path().filename());
+        Write(bad.path() / "levels.json", R"([{}, {"_movementSpeed": 1e39}])");
+        auto r = Launch({"--headless", "--frames", "1", "--content", bad.path().string()});
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_NE(
+            r.err.find("levels.json: level 1: field \"_movementSpeed\" = 1e+39: must be a finite number"),
+            std::string::npos)
+            << r.err;
+    }
+
+    auto play = Launch({"--headless", "--frames", "5", "--content", content.string(), "--data-dir",
+                        (dir.path() / "d").string()});
+    ASSERT_EQ(play.exitCode, 0) << play.err;
+    std::istringstream err(play.err);
+    int warnings = 0;
+    for (std::string line; std::getline(err, line);)
+        if (line.find("[warning]") != std::string::npos) {
+            ++warnings;
+            EXPECT_NE(
+                line.find("levels.json: level 1: field \"_movementSpeed\" = 1e+30: at this speed every item "
+                          "flies over the head's mouth; the level loads, but it is practically endless"),
+                std::string::npos)
+                << line;
+        }
+    EXPECT_EQ(warnings, 1) << play.err;
+
+    auto report = Launch({"--balance", "--runs", "1", "--out", (dir.path() / "report").string(), "--content",
+                          content.string()});
+    ASSERT_EQ(report.exitCode, 0) << report.err;
+    EXPECT_NE(
+        report.out.find("level 2: 1 of 1 runs not finished within the run limit of 900 s (practically "
+                        "endless: _movementSpeed = 1e+30: at this speed every item flies over the head's "
+                        "mouth)"),
+        std::string::npos)
+        << report.out;
+    EXPECT_NE(Read(dir.path() / "report" / "balance.csv").find("\n2,1,,,,,,0\n"), std::string::npos);
+}
+
 }  // namespace

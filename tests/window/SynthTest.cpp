@@ -33,7 +33,8 @@ TEST(Synth, EffectsAreShortAudibleAndUnclipped) {
     const Case cases[] = {
         {engine::SoundId::Bite, 0.05f, 0.3f},         {engine::SoundId::PoisonedBite, 0.2f, 0.6f},
         {engine::SoundId::Tap, 0.02f, 0.15f},         {engine::SoundId::ButtonClick, 0.02f, 0.15f},
-        {engine::SoundId::LevelComplete, 0.5f, 1.2f},
+        {engine::SoundId::LevelComplete, 0.5f, 1.2f}, {engine::SoundId::StageUp, 0.15f, 0.5f},
+        {engine::SoundId::CountTick, 0.02f, 0.1f},    {engine::SoundId::Medal, 0.3f, 1.f},
     };
     for (const Case& c : cases) {
         auto pcm = engine::audio::SynthesizeSound(c.id, 44100);

@@ -15,8 +15,9 @@ namespace {
 constexpr int SampleRate = 44100;
 constexpr int EffectChannels = 15;
 constexpr float MusicVolume = 0.4f;
-constexpr SoundId AllSounds[] = {SoundId::Bite, SoundId::PoisonedBite, SoundId::Tap, SoundId::ButtonClick,
-                                 SoundId::LevelComplete};
+constexpr SoundId AllSounds[] = {SoundId::Bite,        SoundId::PoisonedBite,  SoundId::Tap,
+                                 SoundId::ButtonClick, SoundId::LevelComplete, SoundId::StageUp,
+                                 SoundId::CountTick,   SoundId::Medal};
 
 }  // namespace
 

@@ -15,8 +15,9 @@ namespace {
 
 constexpr int EffectSources = 15;
 constexpr float MusicGain = 0.4f;  // the desktop mixer plays the loop at 2/5 volume
-constexpr SoundId AllSounds[] = {SoundId::Bite, SoundId::PoisonedBite, SoundId::Tap, SoundId::ButtonClick,
-                                 SoundId::LevelComplete};
+constexpr SoundId AllSounds[] = {SoundId::Bite,        SoundId::PoisonedBite,  SoundId::Tap,
+                                 SoundId::ButtonClick, SoundId::LevelComplete, SoundId::StageUp,
+                                 SoundId::CountTick,   SoundId::Medal};
 
 // The page's Web Audio context behind the OpenAL context; 44.1 kHz where it cannot tell.
 int ContextRate() {

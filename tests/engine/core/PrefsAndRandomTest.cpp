@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include <filesystem>
 #include <fstream>
 
@@ -76,7 +79,33 @@ TEST(RandomTest, RangesIncludeBothEndsAndSeedsReproduce) {
     EXPECT_TRUE(sawLow && sawHigh);
     Random a(9), b(9);
     EXPECT_EQ(a.RangeInt(0, 1000000), b.RangeInt(0, 1000000));
+    EXPECT_EQ(a.RangeInt64(0, 4'000'000'000), b.RangeInt64(0, 4'000'000'000));
     EXPECT_EQ(a.Fork().RangeInt(0, 1000000), b.Fork().RangeInt(0, 1000000));
+}
+
+TEST(RandomTest, ARangeGivenTheWrongWayRoundStillDrawsBetweenItsEnds) {
+    Random r(3);
+    bool sawLow = false, sawHigh = false, sawInside = false;
+    for (int i = 0; i < 2000; ++i) {
+        float f = r.Range(2.f, 1.f);
+        ASSERT_GE(f, 1.f);
+        ASSERT_LE(f, 2.f);
+        sawInside |= f > 1.1f && f < 1.9f;
+        int v = r.RangeInt(6, 2);
+        ASSERT_GE(v, 2);
+        ASSERT_LE(v, 6);
+        sawLow |= v == 2;
+        sawHigh |= v == 6;
+        std::int64_t k = r.RangeInt64(5, -5);
+        ASSERT_GE(k, -5);
+        ASSERT_LE(k, 5);
+    }
+    EXPECT_TRUE(sawInside);
+    EXPECT_TRUE(sawLow && sawHigh);
+    // A float range wider than a float can hold still draws a finite value within it.
+    const float huge = r.Range(-3e38f, 3e38f);
+    EXPECT_TRUE(std::isfinite(huge));
+    EXPECT_LE(std::abs(huge), 3e38f);
 }
 
 }  // namespace

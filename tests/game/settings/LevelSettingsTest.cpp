@@ -76,17 +76,14 @@ TEST(LevelSettingsTest, RefusesBadRecordsNamingFileIndexFieldAndValue) {
          "[0,5]"},
         {R"({"_horizontalVelocityDenominatorSpread": [-2, 3]})", "_horizontalVelocityDenominatorSpread",
          "[-2,3]"},
-        {R"({"_horizontalVelocityDenominatorSpread": [5, 2]})", "_horizontalVelocityDenominatorSpread",
-         "[5,2]"},
-        {R"({"_goodToBadFoodRatio": [-1, 3]})", "_goodToBadFoodRatio", "[-1,3]"},
         {R"({"_isBadFoodActive": true, "_goodToBadFoodRatio": [0, 0]})", "_goodToBadFoodRatio", "[0,0]"},
-        {R"({"_goodFoodHorizontalMovementChance": 1.5})", "_goodFoodHorizontalMovementChance", "1.5"},
-        {R"({"_badFoodHorizontalMovementChance": -0.1})", "_badFoodHorizontalMovementChance", "-0.1"},
-        {R"({"_foodSpawnTimerSteps": [-1, 2]})", "_foodSpawnTimerSteps", "[-1,2]"},
-        {R"({"_foodSpawnTimerSteps": [2, 1]})", "_foodSpawnTimerSteps", "[2,1]"},
-        {R"({"_movementSpeed": 0})", "_movementSpeed", "0"},
-        {R"({"_movementSpeed": -2})", "_movementSpeed", "-2"},
         {R"({"_movementSpeed": 1e300})", "_movementSpeed", "1e+300"},
+        {R"({"_movementSpeed": 1e39})", "_movementSpeed", "1e+39"},
+        {R"({"_foodSpawnTimerSteps": [1, 1e39]})", "_foodSpawnTimerSteps", "[1,1e+39]"},
+        {R"({"_goodFoodHorizontalMovementChance": -1e39})", "_goodFoodHorizontalMovementChance", "-1e+39"},
+        {R"({"_horizontalVelocityDenominatorSpread": [-3, 0]})", "_horizontalVelocityDenominatorSpread",
+         "[-3,0]"},
+        {R"({"_isBadFoodActive": true, "_goodToBadFoodRatio": [-2, 1]})", "_goodToBadFoodRatio", "[-2,1]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.record);
@@ -100,6 +97,47 @@ TEST(LevelSettingsTest, RefusesBadRecordsNamingFileIndexFieldAndValue) {
                                             "\" = " + c.value + ":"));
         }
     }
+}
+
+TEST(LevelSettingsTest, OddValuesTheRulesPlayLoadWithOneWarningLineEach) {
+    const struct {
+        const char* record;
+        const char* warning;
+    } cases[] = {
+        {R"({"_movementSpeed": 0})", "field \"_movementSpeed\" = 0: the food never rolls towards the head"},
+        {R"({"_movementSpeed": -2})", "field \"_movementSpeed\" = -2:"},
+        {R"({"_foodSpawnTimerSteps": [-1, 2]})", "field \"_foodSpawnTimerSteps\" = [-1,2]: a negative step"},
+        {R"({"_foodSpawnTimerSteps": [2, 1]})",
+         "field \"_foodSpawnTimerSteps\" = [2,1]: min (x) is above max (y); steps are drawn between the two"},
+        {R"({"_goodToBadFoodRatio": [-1, 3], "_isBadFoodActive": true})",
+         "field \"_goodToBadFoodRatio\" = [-1,3]: a negative part: only bad food comes"},
+        {R"({"_horizontalVelocityDenominatorSpread": [5, 2]})",
+         "field \"_horizontalVelocityDenominatorSpread\" = [5,2]: min (x) is above max (y)"},
+        {R"({"_horizontalVelocityDenominatorSpread": [-5, -1]})",
+         "field \"_horizontalVelocityDenominatorSpread\" = [-5,-1]: negative divisors"},
+        {R"({"_goodFoodHorizontalMovementChance": 1.5})",
+         "field \"_goodFoodHorizontalMovementChance\" = 1.5: above 1: every item moves sideways"},
+        {R"({"_badFoodHorizontalMovementChance": -0.1})",
+         "field \"_badFoodHorizontalMovementChance\" = -0.1: below 0: no item ever moves sideways"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        std::vector<std::string> warnings;
+        const auto levels =
+            LoadLevelSettingsFromText(std::string("[{}, ") + c.record + "]", "levels.json", &warnings);
+        ASSERT_EQ(levels.size(), 2u);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_THAT(warnings[0], HasSubstr(std::string("levels.json: level 1: ") + c.warning));
+    }
+    // Kept as written: the rules read the record as it stands.
+    std::vector<std::string> warnings;
+    const auto levels = LoadLevelSettingsFromText(
+        R"([{"_foodSpawnTimerSteps": [2, 1], "_movementSpeed": 0, "_goodFoodHorizontalMovementChance": 7}])",
+        "levels.json", &warnings);
+    EXPECT_EQ(warnings.size(), 3u);
+    EXPECT_EQ(levels[0].FoodSpawnTimerSteps(), glm::vec2(2.f, 1.f));
+    EXPECT_EQ(levels[0].MovementSpeed(), 0.f);
+    EXPECT_EQ(levels[0].GoodFoodHorizontalMovementChance(), 7.f);
 }
 
 TEST(LevelSettingsTest, ValuesInMessagesAreCutShortHoweverLongOrDeep) {

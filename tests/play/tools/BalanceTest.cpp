@@ -16,12 +16,12 @@ using namespace chowline::tools;
 namespace {
 
 TEST(BalanceTest, UnfinishedRunsKeepTheirRowButNoFigures) {
-    BalanceRow done{1, 7, true, 12.345f, {}};
+    BalanceRow done{1, 7, true, 12.345f, {}, {}, 900.f};
     done.stats.goodBites = 5;
     done.stats.poisonedBites = 2;
     done.stats.missed = 1;
     done.stats.score = 171;
-    BalanceRow timedOut{2, 7, false, 0.f, {}};
+    BalanceRow timedOut{2, 7, false, 0.f, {}, {}, 900.f};
     EXPECT_EQ(BalanceCsv({done, timedOut}),
               "level,seed,seconds_to_target,good_bites,poisoned_bites,missed,bonus_score,finished\n"
               "1,7,12.35,5,2,1,171,1\n"
