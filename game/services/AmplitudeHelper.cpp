@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -49,7 +52,10 @@ void AmplitudeHelper::SessionStart() {
     const std::int32_t count = engine.prefs().GetInt(SessionCountKey, 0);
     nlohmann::json props = nlohmann::json::object();
     props["session_count"] = count;
-    engine.prefs().SetInt(SessionCountKey, count + 1);
+    if (count < std::numeric_limits<std::int32_t>::max())
+        engine.prefs().SetInt(SessionCountKey, count + 1);
+    else  // an edited count at the top of the range stays there rather than wrapping to negative
+        engine::Log::Info("Saved \"{}\" {} is as high as it goes; it stays there", SessionCountKey, count);
     props["custom_id"] = engine.platform().DeviceId();
     SendEvent("session_start", props);
 }

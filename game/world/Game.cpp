@@ -114,9 +114,15 @@ void Game::SetNextLevel() {
     int next = SavedLevel() + 1;
     int count = static_cast<int>(_settings.size());
     if (next >= count) {
-        _fakeLevel += 1;
-        Prefs().SetInt(FakeLevelKey, _fakeLevel);
         next = count - 1;
+        if (static_cast<long long>(next) + _fakeLevel < MaxFakeLevel) {
+            _fakeLevel += 1;
+            Prefs().SetInt(FakeLevelKey, _fakeLevel);
+        } else if (!_fakeLevelFullReported) {
+            _fakeLevelFullReported = true;
+            engine::Log::Info("Saved \"{}\" {} is as high as it goes; the level number stays at {}",
+                              FakeLevelKey, _fakeLevel, MaxFakeLevel + 1);
+        }
     }
     Prefs().SetInt(CurrentLevelKey, next);
     UpdateCurrentLevelRefs(next);

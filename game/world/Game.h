@@ -2,6 +2,8 @@
 // The game session: knows which level is played, saves the level index and the count of replays of
 // the last level, pushes the level into every part that reads level settings, owns the spawner,
 // forwards the per-frame updates, receives caught food and applies the stage speed-ups.
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "engine/core/Event.h"
@@ -31,9 +33,17 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
+    // The largest zero-based level number: the number shown (and reported), one more, still fits
+    // a 32-bit integer.
+    static constexpr int MaxFakeLevel = std::numeric_limits<int>::max() - 1;
+
     int CurrentLevel() const { return _currentLevel; }
-    // The zero-based level number shown to the player; it keeps counting past the last record.
-    int FakeLevel() const { return _currentLevel + _fakeLevel; }
+    // The zero-based level number shown to the player; it keeps counting past the last record, up
+    // to MaxFakeLevel (a saved counter edited near the top of the range cannot overflow it).
+    int FakeLevel() const {
+        return static_cast<int>(
+            std::min<long long>(static_cast<long long>(_currentLevel) + _fakeLevel, MaxFakeLevel));
+    }
 
     // Prepares the level about to be played (when the startup state is left).
     void Startup();
@@ -45,7 +55,9 @@ public:
     void AddPoison(PoisonedFood& item) override;
 
     void ReleaseSpawn();
-    // Advances and saves the level index (at the end of a level).
+    // Advances and saves the level index (at the end of a level). Past the last record the replay
+    // counter grows until the level number reaches MaxFakeLevel; there it stays (one line says so)
+    // and the saved progress is kept as it is.
     void SetNextLevel();
 
     ItemSpawn& Spawner() { return *_spawn; }
@@ -72,6 +84,7 @@ private:
     engine::EventToken _stageToken = 0;
     bool _badLevelReported = false;
     bool _badFakeLevelReported = false;
+    bool _fakeLevelFullReported = false;
 };
 
 }  // namespace chowline

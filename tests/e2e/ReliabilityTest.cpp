@@ -144,6 +144,31 @@ void CopyContent(const fs::path& dir) {
         if (item.is_regular_file()) fs::copy_file(item.path(), dir / item.path().filename());
 }
 
+// The executable, its modules and the authored content copied into `root`, which anyone may enter:
+// a game run as another user must not need the checkout's folders (a home folder of mode 0700, the
+// build folder inside it). Returns the copied executable and content folder.
+std::pair<fs::path, fs::path> CopyGameInto(const fs::path& root) {
+    const fs::path bin = root / "bin", content = root / "content";
+    fs::create_directories(bin);
+    fs::create_directories(content);
+    for (const auto& item : fs::directory_iterator(fs::path(CHOWLINE_BINARY).parent_path()))
+        if (item.is_regular_file() &&
+            (item.path() == fs::path(CHOWLINE_BINARY) || item.path().extension() == ".so"))
+            fs::copy_file(item.path(), bin / item.path().filename());
+    CopyContent(content);
+    for (const auto& dir : {bin, content})
+        fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+    for (const auto& item : fs::directory_iterator(bin))
+        fs::permissions(
+            item.path(),
+            fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec,
+            fs::perm_options::add);
+    for (const auto& item : fs::directory_iterator(content))
+        fs::permissions(item.path(), fs::perms::group_read | fs::perms::others_read, fs::perm_options::add);
+    return {bin / fs::path(CHOWLINE_BINARY).filename(), content};
+}
+
 // A loopback port nothing listens on.
 int ClosedPort() {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -189,10 +214,16 @@ TEST(ReliabilityTest, AReadOnlyOrMissingDataFolderPlaysSavesNothingAndSaysSoOnce
         {locked, "cannot be written", "level 3:"},
         {locked / "missing" / "data", "cannot be used", "level 1:"},
     };
+    // Nobody runs a copy of the game: the checkout may lie where nobody cannot reach.
+    const auto [binary, content] = asNobody ? CopyGameInto(root.path()) : std::pair<fs::path, fs::path>{};
     for (const auto& c : cases) {
         e2e::ChildOptions o;
         o.argv = Game(c.dataDir, 2);
-        if (asNobody) o.user = e2e::NobodyUid;
+        if (asNobody) {
+            o.user = e2e::NobodyUid;
+            o.argv[0] = binary.string();
+            o.argv.insert(o.argv.end(), {"--content", content.string()});
+        }
         auto r = e2e::RunChild(o);
         EXPECT_EQ(r.exitCode, 0) << c.dataDir << "\n" << r.err;
         auto levels = LevelLines(r.out);

@@ -3,6 +3,11 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <chrono>
 #include <thread>
 
 #include "WindowFixture.h"
@@ -105,6 +110,26 @@ TEST_F(WindowTest, RefusesAddressesThatAreNotWholeWebOrMailLinks) {
     EXPECT_EQ(failed, refused);  // each one also for the player's message
     // The log line shows the address escaped: one line.
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "https://example.com/\\nrm -rf"));
+}
+
+TEST_F(WindowTest, ALinkTheDesktopCannotOpenIsReportedFromALaterFrame) {
+    // A desktop without a browser: its URL opener (found on PATH) exits 3, as xdg-open does then.
+    const auto bin = dir.path() / "bin";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nexit 3\n";
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    ScopedEnv path("PATH", bin.string() + ":/usr/bin:/bin");
+    std::vector<std::string> failed;
+    platform->LinkFailed.Subscribe(
+        [&](const std::string& url, const std::string&) { failed.push_back(url); });
+    engine::Log::Capture log;
+    ASSERT_TRUE(platform->OpenUrl("https://a.example/terms"));  // started: the answer comes later
+    for (int i = 0; i < 600 && failed.empty(); ++i) {
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(failed, std::vector<std::string>{"https://a.example/terms"});
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "found no program to open it (exit status 3)"));
 }
 
 TEST_F(WindowTest, DeviceIdIsKeptInTheDataFolder) {
