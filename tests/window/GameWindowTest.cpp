@@ -474,38 +474,14 @@ TEST_F(GameWindowTest, AMouseDragMovesTheHeadAsFarAsTheFingerMovedOverTheField) 
     // Press in the middle of the field once play has begun (well after the card before the level has
     // gone, even when frames come slowly on a busy machine), drag 80 pixels right, release.
     const glm::ivec2 press(270, 600), release(350, 600);  // window pixels from the top left
-    int xdotool = RunProgram({"xdotool",
-                              "search",
-                              "--sync",
-                              "--name",
-                              "Chowline",
-                              "sleep",
-                              "1.5",
-                              "mousemove",
-                              "--window",
-                              "%1",
-                              std::to_string(press.x),
-                              std::to_string(press.y),
-                              "mousedown",
-                              "1",
-                              "sleep",
-                              "0.25",
-                              "mousemove",
-                              "--window",
-                              "%1",
-                              "310",
-                              "600",
-                              "sleep",
-                              "0.1",
-                              "mousemove",
-                              "--window",
-                              "%1",
-                              std::to_string(release.x),
-                              std::to_string(release.y),
-                              "sleep",
-                              "0.25",
-                              "mouseup",
-                              "1"});
+    int xdotool =
+        RunProgram({"xdotool", "search", "--sync", "--name", "Chowline", "sleep", "1.5", "mousemove",
+                    "--window", "%1", std::to_string(press.x), std::to_string(press.y), "mousedown", "1",
+                    "sleep", "0.25", "mousemove", "--window", "%1", "310", "600", "sleep", "0.1", "mousemove",
+                    "--window", "%1", std::to_string(release.x), std::to_string(release.y),
+                    // Held still at the end for a few frames even when they come slowly: a
+                    // release in the frame of the last move would leave that move unseen.
+                    "sleep", "0.6", "mouseup", "1"});
     ASSERT_EQ(xdotool, 0) << "xdotool failed (is the xdotool package installed?)";
     ASSERT_EQ(game.Finish(20.0), 0) << game.output;
     ASSERT_TRUE(std::filesystem::exists(dir.path() / "shot.png")) << game.output;
