@@ -31,6 +31,7 @@ play: build
 # UndefinedBehaviorSanitizer.
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test-web
 	@$(MAKE) --no-print-directory test-asan
 
 # The sanitizer pass alone. -O1 keeps it quick while the stacks stay readable; asserts stay on.
@@ -71,6 +72,13 @@ WEB_PORT ?= 8080
 serve-web: web
 	@echo "Chowline: open http://$(WEB_HOST):$(WEB_PORT)/ (Ctrl+C stops the server)"
 	@python3 -m http.server $(WEB_PORT) --bind $(WEB_HOST) --directory build-web
+
+# The browser tests (tests/web): Debian's chromium driven by playwright-core from npm (installed with
+# `npm ci` from the lock file) over build-web/. The settings-file test compares with what the desktop
+# build writes.
+test-web: build web
+	@cd tests/web && { [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund; }
+	cd tests/web && CHOWLINE_DESKTOP=$(abspath $(BUILD))/app/chowline node --test --test-concurrency=1 .
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz build-web

@@ -1,6 +1,9 @@
 // The browser entry: builds the game on the browser backend, once the page has loaded the data
 // folder from IndexedDB, and hands the frame loop to the browser, which calls one GameRun step per
 // animation frame. The game runs until the page goes; nothing here ever returns it.
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -11,9 +14,13 @@
 #include "engine/analytics/AnalyticsClient.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Ray.h"
+#include "engine/platform/web/FetchTransport.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/head/HeadView.h"
 #include "game/settings/GameSettings.h"
 #include "game/states/GameState.h"
@@ -33,6 +40,13 @@ struct WebGame {
 };
 
 std::unique_ptr<WebGame> g_game;
+
+// The game's own work per frame (a step: input, update, render calls), for the page's figures.
+struct StepTimes {
+    long frames = 0;
+    double totalMs = 0, maxMs = 0;
+};
+StepTimes g_steps;
 
 void Fail(const std::string& message) {
     engine::Log::Error("{}", message);
@@ -56,23 +70,52 @@ std::string StateJson() {
     j["level"] = content.game().CurrentLevel();
     glm::vec3 head = content.head().transform().position();
     j["headX"] = head.x;
-    if (const engine::Camera* camera = engine::Camera::main(engine::Engine::Get().scene())) {
+    engine::Engine& engine = engine::Engine::Get();
+    const engine::PointerState& pointer = engine.platform().Pointer();
+    j["pointer"] = {pointer.position.x, pointer.position.y, pointer.held};
+    if (const engine::Camera* camera = engine::Camera::main(engine.scene())) {
         glm::vec3 screen = camera->WorldToScreenPoint(head);
         j["headScreen"] = {screen.x, screen.y};
+        // Where the pointer points on the plane z = 0, the plane the game reads a drag on.
+        engine::Ray ray = camera->ScreenPointToRay(pointer.position);
+        if (ray.direction.z != 0.f)
+            j["pointerFloorX"] = (ray.origin + ray.direction * (-ray.origin.z / ray.direction.z)).x;
     }
+    // The buttons a press can reach now, by object name: their rectangles in screen pixels.
+    nlohmann::json buttons = nlohmann::json::object();
+    for (engine::ui::Button* b : engine.scene().FindObjectsOfType<engine::ui::Button>()) {
+        auto* rect = b->gameObject().GetComponent<engine::ui::RectTransform>();
+        if (!b->IsInteractable() || !rect) continue;
+        engine::PixelRect r = rect->ScreenRect();
+        buttons[b->gameObject().name()] = {r.x, r.y, r.width, r.height};
+    }
+    j["buttons"] = buttons;
     j["screen"] = {g_game->platform->ScreenSize().x, g_game->platform->ScreenSize().y};
     j["music"] = content.settings().IsMusicOn();
+    j["audio"] = g_game->platform->AudioState();
+    j["musicPlaying"] = g_game->platform->MusicPlaying();
     j["sound"] = content.settings().IsSoundOn();
     j["vibration"] = content.settings().IsVibrOn();
     j["settingsFile"] = content.settings().FilePath();
-    j["gameTime"] = engine::Engine::Get().clock().time();
-    j["timeScale"] = engine::Engine::Get().clock().timeScale();
+    j["gameTime"] = engine.clock().time();
+    j["steps"] = {{"frames", g_steps.frames}, {"totalMs", g_steps.totalMs}, {"maxMs", g_steps.maxMs}};
+    j["analyticsQueued"] = engine::AnalyticsClient::Instance().QueuedCount();
     return j.dump();
 }
 
 bool Frame() {
     try {
-        if (g_game->run->Step()) return true;
+        auto start = std::chrono::steady_clock::now();
+        bool more = g_game->run->Step();
+        double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        ++g_steps.frames;
+        g_steps.totalMs += ms;
+        g_steps.maxMs = std::max(g_steps.maxMs, ms);
+        if (more) {
+            engine::AnalyticsClient::Instance().Pump();
+            return true;
+        }
         g_game->run->Finish();
     } catch (const std::exception& e) {
         Fail(std::string("The game stopped: ") + e.what());
@@ -86,8 +129,31 @@ int main() {
     try {
         g_game = std::make_unique<WebGame>();
         WebGame& game = *g_game;
-        game.platform = std::make_unique<engine::WebPlatform>();
+        engine::WebPlatformOptions po;
+        if (std::string step = engine::WebPlatform::PageOption("step"); !step.empty()) {
+            char* end = nullptr;
+            float value = std::strtof(step.c_str(), &end);
+            if (end && *end == '\0' && value > 0.f && value <= 0.1f)
+                po.fixedStep = value;
+            else
+                engine::Log::Error("The page's step \"{}\" is not a number of seconds above 0 and up to 0.1",
+                                   step);
+        }
+        game.platform = std::make_unique<engine::WebPlatform>(po);
+        // The browser has no threads here: uploads go by fetch, pumped once a frame.
+        engine::AnalyticsClient::Instance().UseAsyncTransport(engine::web::MakeFetchTransport());
         chowline::play::RunOptions options;
+        // The address may ask for the built-in player (a demo, and the tests), a fixed seed and a
+        // fixed step of game time per frame.
+        options.autoplay = engine::WebPlatform::PageOption("autoplay") == "1";
+        if (std::string seed = engine::WebPlatform::PageOption("seed"); !seed.empty()) {
+            char* end = nullptr;
+            unsigned long long value = std::strtoull(seed.c_str(), &end, 10);
+            if (end && *end == '\0' && seed[0] != '-')
+                options.seed = value;
+            else
+                engine::Log::Error("The page's seed \"{}\" is not a whole number; using a random one", seed);
+        }
         options.onBuilt = [&game](chowline::content::GameContent&) {
             game.renderer = std::make_unique<engine::GlRenderer>(*game.platform);
             engine::Engine& engine = engine::Engine::Get();
@@ -95,7 +161,11 @@ int main() {
         };
         game.run = std::make_unique<chowline::play::GameRun>(*game.platform, std::move(options));
         game.platform->ExposeState(&StateJson);
-        game.platform->OnPageHide([] { engine::AnalyticsClient::Instance().OnBackground(); });
+        game.platform->OnHidden([] {
+            engine::AnalyticsClient& analytics = engine::AnalyticsClient::Instance();
+            analytics.OnBackground();
+            analytics.SendBeacon();
+        });
     } catch (const chowline::content::ContentError& e) {
         Fail(std::string("The game's content is damaged: ") + e.what());
         return 1;

@@ -54,6 +54,12 @@ struct AnalyticsClient::State {
     std::mt19937_64 rng{std::random_device{}()};
 
     std::shared_ptr<HttpTransport> transport;
+    std::shared_ptr<AsyncHttpTransport> asyncTransport;
+    bool inFlight = false;  // an asynchronous upload waits for its answer
+    bool draining = false;  // an asynchronous flush goes on batch after batch
+    SteadyClock::time_point nextTick{};
+    // Answers of asynchronous uploads check it: they may arrive after the client is gone.
+    std::shared_ptr<State*> self = std::make_shared<State*>(this);
     std::thread sender;
     bool stopping = false;
     bool senderDone = false;
@@ -91,6 +97,8 @@ struct AnalyticsClient::State {
     void SenderLoop();
     bool Housekeep(std::unique_lock<std::mutex>& lock);
     bool SendBatch(std::unique_lock<std::mutex>& lock, SteadyClock::time_point deadline);
+    std::string BatchBody(const std::vector<EventQueue::Entry>& batch) const;
+    void StartAsyncBatch(std::unique_lock<std::mutex>& lock);
     bool HandleAnswer(const std::vector<EventQueue::Entry>& batch, std::size_t bytes,
                       const HttpResult& result);
     bool HandleRefusal(const std::vector<EventQueue::Entry>& batch, std::size_t bytes, int status);
@@ -201,6 +209,11 @@ void AnalyticsClient::SetDeviceId(std::string deviceId) {
     if (!_state->started) _state->deviceId = std::move(deviceId);
 }
 
+void AnalyticsClient::UseAsyncTransport(std::shared_ptr<AsyncHttpTransport> transport) {
+    std::lock_guard lock(_state->mutex);
+    if (!_state->started) _state->asyncTransport = std::move(transport);
+}
+
 bool AnalyticsClient::Init(const std::string& projectKey) {
     State& s = *_state;
     std::lock_guard lock(s.mutex);
@@ -222,7 +235,7 @@ bool AnalyticsClient::Init(const std::string& projectKey) {
 
     bool server = !s.serverUrl.empty();
 #ifdef CHOWLINE_NO_CURL
-    if (server && !s.options.transport) {
+    if (server && !s.options.transport && !s.asyncTransport) {
         Log::Error("Analytics: this build has no HTTP transport; events are kept in {} and nothing is sent",
                    s.localPath.string());
         server = false;
@@ -245,13 +258,14 @@ bool AnalyticsClient::Init(const std::string& projectKey) {
         s.queue->Load();
         s.transport = s.options.transport;
         s.mode = AnalyticsMode::Server;
-        s.sender = std::thread([&s] {
+        if (!s.asyncTransport)
+            s.sender = std::thread([&s] {
 #ifndef CHOWLINE_NO_CURL
-            // The libcurl sender is a module: loading it here keeps its libraries off the start.
-            if (!s.transport) s.transport = MakeCurlTransport();
+                // The libcurl sender is a module: loading it here keeps its libraries off the start.
+                if (!s.transport) s.transport = MakeCurlTransport();
 #endif
-            s.SenderLoop();
-        });
+                s.SenderLoop();
+            });
         if (s.logging)
             Log::Info("Analytics: sending events to {} with project key {} ({} queued from earlier runs)",
                       UrlForLog(s.serverUrl), MaskSecret(projectKey), s.queue->Size());
@@ -322,7 +336,13 @@ void AnalyticsClient::Shutdown() {
         bool away = s.backgroundSince && now - *s.backgroundSince > s.options.sessionTimeout.count();
         s.Record(SessionEndEvent, json::object(), away ? *s.backgroundSince : now);
     }
-    if (s.mode == AnalyticsMode::Server) {
+    if (s.mode == AnalyticsMode::Server && s.asyncTransport) {
+        // No thread to wait for: an answer still on its way is ignored, its events stay queued.
+        *s.self = nullptr;
+        s.cancel = true;
+        if (s.logging && !s.queue->Empty())
+            Log::Info("Analytics: {} events stay queued for the next launch", s.queue->Size());
+    } else if (s.mode == AnalyticsMode::Server) {
         s.stopping = true;
         s.stopDeadline = SteadyClock::now() + s.options.shutdownWait;
         s.wake.notify_all();
@@ -351,7 +371,7 @@ bool AnalyticsClient::FlushAndWait(std::chrono::milliseconds timeout) {
     State& s = *_state;
     std::unique_lock lock(s.mutex);
     if (s.mode != AnalyticsMode::Server) return true;
-    if (s.shutDown) return s.queue->Empty();
+    if (s.shutDown || s.asyncTransport) return s.queue->Empty();  // nothing to wait on without a thread
     s.flushRequested = true;
     s.wake.notify_all();
     return s.wake.wait_for(lock, timeout, [&] { return s.queue->Empty(); });
@@ -430,15 +450,87 @@ bool AnalyticsClient::State::SendBatch(std::unique_lock<std::mutex>& lock, Stead
         return false;
     }
     lock.unlock();
+    std::string body = BatchBody(batch);
+    HttpResult result = transport->PostJson(serverUrl, body, deadline, cancel);
+    lock.lock();
+    return HandleAnswer(batch, body.size(), result);
+}
+
+std::string AnalyticsClient::State::BatchBody(const std::vector<EventQueue::Entry>& batch) const {
     std::string body = "{\"api_key\":" + json(apiKey).dump() + ",\"events\":[";
     for (std::size_t i = 0; i < batch.size(); ++i) {
         if (i > 0) body += ',';
         body += batch[i].record.json;
     }
     body += "]}";
-    HttpResult result = transport->PostJson(serverUrl, body, deadline, cancel);
+    return body;
+}
+
+// --- without a sender thread: the owner's frame pumps the same rules --------------------------
+
+void AnalyticsClient::Pump() {
+    State& s = *_state;
+    std::unique_lock lock(s.mutex);
+    if (!s.started || s.shutDown || s.mode != AnalyticsMode::Server || !s.asyncTransport) return;
+    while (s.Housekeep(lock)) {
+    }
+    if (s.inFlight) return;
+    auto now = SteadyClock::now();
+    if (s.nextTick == SteadyClock::time_point{}) s.nextTick = now + s.options.flushInterval;
+    bool tick = now >= s.nextTick;
+    if (tick) s.nextTick = now + s.options.flushInterval;
+    if (s.queue->Empty()) {
+        s.flushRequested = s.retryPending = s.draining = false;
+        return;
+    }
+    // As the sender thread: after a failure the backoff holds back every trigger but going to the
+    // background; a flush, once started, goes on until the queue is empty or an upload fails.
+    bool due = s.draining ||
+               (s.retryPending ? s.flushRequested || now >= s.retryAt
+                               : s.flushRequested || tick || s.queue->Size() >= s.options.flushQueueSize);
+    if (!due) return;
+    if (!s.draining) {
+        s.flushRequested = false;
+        s.pieces.clear();
+        s.draining = true;
+    }
+    s.StartAsyncBatch(lock);
+}
+
+void AnalyticsClient::State::StartAsyncBatch(std::unique_lock<std::mutex>& lock) {
+    auto batch = std::make_shared<std::vector<EventQueue::Entry>>(
+        queue->Front(pieces.empty() ? options.maxBatchEvents : pieces.front()));
+    std::string body = BatchBody(*batch);
+    std::size_t bytes = body.size();
+    inFlight = true;
+    std::weak_ptr<State*> alive = self;
+    auto transport = asyncTransport;
+    lock.unlock();
+    transport->PostJson(serverUrl, body, options.requestTimeout, [alive, batch, bytes](HttpResult result) {
+        auto owner = alive.lock();
+        if (!owner || !*owner) return;  // the client has shut down: the events stay queued
+        State& s = **owner;
+        std::lock_guard guard(s.mutex);
+        s.inFlight = false;
+        if (!s.HandleAnswer(*batch, bytes, result) || s.queue->Empty()) {
+            s.draining = false;
+            s.nextTick = SteadyClock::now() + s.options.flushInterval;
+        }
+    });
     lock.lock();
-    return HandleAnswer(batch, body.size(), result);
+}
+
+bool AnalyticsClient::SendBeacon() {
+    State& s = *_state;
+    std::unique_lock lock(s.mutex);
+    if (!s.started || s.shutDown || s.mode != AnalyticsMode::Server || !s.asyncTransport || s.queue->Empty())
+        return false;
+    std::string body = s.BatchBody(s.queue->Front(s.options.maxBatchEvents));
+    auto transport = s.asyncTransport;
+    lock.unlock();
+    bool sent = transport->Beacon(s.serverUrl, body);
+    if (!sent) Log::Error("Analytics: the browser did not take the beacon; the events stay queued");
+    return sent;
 }
 
 bool AnalyticsClient::State::HandleAnswer(const std::vector<EventQueue::Entry>& batch, std::size_t bytes,

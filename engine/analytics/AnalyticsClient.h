@@ -42,6 +42,7 @@
 
 namespace engine {
 
+class AsyncHttpTransport;
 class HttpTransport;
 
 struct AnalyticsOptions {
@@ -87,6 +88,9 @@ public:
     void SetTrackSessionEvents(bool on);
     void SetDataFolder(std::filesystem::path folder);
     void SetDeviceId(std::string deviceId);  // default: the id kept in the data folder
+    // Uploads through `transport` with no sender thread (the browser, which has none): the owner
+    // calls Pump() once a frame, and the same triggers, batches and retries apply there.
+    void UseAsyncTransport(std::shared_ptr<AsyncHttpTransport> transport);
 
     // Validates the settings, picks the mode, loads what an earlier run left queued and starts the
     // sender. False (with an error line) when already started or when no data folder is set.
@@ -110,6 +114,13 @@ public:
     std::size_t QueuedCount() const;
     // Asks for an upload and waits until the queue is empty or `timeout` has passed.
     bool FlushAndWait(std::chrono::milliseconds timeout);
+
+    // With an asynchronous transport: starts the next upload when one is due. Once a frame.
+    void Pump();
+    // With an asynchronous transport: the program is going away; sends the oldest batch of what is
+    // queued by beacon. Those events stay queued until an upload of them is answered (the server
+    // drops the copies by insert_id). True when a beacon went out.
+    bool SendBeacon();
 
 private:
     struct State;

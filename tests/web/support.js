@@ -56,7 +56,7 @@ async function startServer(dir = BUILD) {
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const url = `http://127.0.0.1:${server.address().port}/`;
-  return { url, stats, close: () => new Promise((resolve) => server.close(resolve)) };
+  return { url, stats, close: () => new Promise((resolve) => { server.close(resolve); server.closeAllConnections(); }) };
 }
 
 // Chromium from CHOWLINE_CHROMIUM or the PATH (Debian's package puts it in /usr/bin).
@@ -78,7 +78,7 @@ function launch() {
     headless: true,
     args: ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
            '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-default-apps',
-           '--disable-features=Translate,MediaRouter', '--autoplay-policy=no-user-gesture-required'],
+           '--disable-features=Translate,MediaRouter'],
   });
 }
 
@@ -90,7 +90,7 @@ const TABLET = { viewport: { width: 820, height: 1180 }, deviceScaleFactor: 2, i
 
 // Opens the game in a fresh context and waits for its first frame. Console errors and page errors
 // are collected in `errors`.
-async function openGame(browser, server, profile = PHONE, { init } = {}) {
+async function openGame(browser, server, profile = PHONE, { init, initArg } = {}) {
   const context = await browser.newContext({ ...profile, serviceWorkers: 'block' });
   const page = await context.newPage();
   const errors = [];
@@ -100,7 +100,7 @@ async function openGame(browser, server, profile = PHONE, { init } = {}) {
     if (m.type() === 'error') errors.push(m.text());
   });
   page.on('pageerror', (e) => errors.push(String(e)));
-  if (init) await page.addInitScript(init);
+  if (init) await page.addInitScript(init, initArg);
   await page.goto(server.url);
   await waitForFirstFrame(page);
   return { context, page, errors, logs };
@@ -127,19 +127,60 @@ async function waitForState(page, test, what, timeout = 30000) {
   throw new Error(`Timed out waiting for ${what}; last state ${JSON.stringify(state)}`);
 }
 
-// A screenshot as RGBA pixels in device pixels, top row first.
+// Decodes an 8-bit, non-interlaced RGB or RGBA PNG (what chromium's screenshots are) to RGBA rows,
+// top row first.
+function decodePng(png) {
+  let pos = 8, width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (pos < png.length) {
+    const length = png.readUInt32BE(pos);
+    const type = png.toString('ascii', pos + 4, pos + 8);
+    const data = png.subarray(pos + 8, pos + 8 + length);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      if (data[8] !== 8 || data[12] !== 0 || (data[9] !== 2 && data[9] !== 6)) throw new Error('unexpected PNG format');
+      channels = data[9] === 6 ? 4 : 3;
+    } else if (type === 'IDAT') {
+      idat.push(data);
+    }
+    pos += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const rows = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; i++) {
+      const a = i >= channels ? rows[y * stride + i - channels] : 0;
+      const b = y > 0 ? rows[(y - 1) * stride + i] : 0;
+      const c = i >= channels && y > 0 ? rows[(y - 1) * stride + i - channels] : 0;
+      let v = line[i];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      rows[y * stride + i] = v & 0xff;
+    }
+  }
+  return { width, height, channels, rows };
+}
+
+// A screenshot in device pixels, top row first; at(x, y) gives [r, g, b, a].
 async function screenshotPixels(page) {
   const png = await page.screenshot({ scale: 'device' });
-  const shot = await page.evaluate(async (b64) => {
-    const img = new Image();
-    img.src = 'data:image/png;base64,' + b64;
-    await img.decode();
-    const c = new OffscreenCanvas(img.width, img.height);
-    const g = c.getContext('2d');
-    g.drawImage(img, 0, 0);
-    return { width: img.width, height: img.height, data: Array.from(g.getImageData(0, 0, img.width, img.height).data) };
-  }, png.toString('base64'));
-  return { ...shot, png, at(x, y) { const i = (y * this.width + x) * 4; return this.data.slice(i, i + 4); } };
+  const { width, height, channels, rows } = decodePng(png);
+  return {
+    width, height, png,
+    at(x, y) {
+      const i = (y * width + x) * channels;
+      return [rows[i], rows[i + 1], rows[i + 2], channels === 4 ? rows[i + 3] : 255];
+    },
+  };
 }
 
 // Touch through the DevTools protocol, in CSS pixels: a press, moves in `steps`, a release.

@@ -140,6 +140,15 @@ bool WebAudio::musicPlaying() const {
     return state == AL_PLAYING;
 }
 
+std::string WebAudio::contextState() const {
+    if (!_device) return "none";
+    int state = EM_ASM_INT({
+        var ctx = (typeof AL != 'undefined' && AL.currentCtx) ? AL.currentCtx.audioCtx : null;
+        return !ctx ? 0 : ctx.state == 'running' ? 1 : ctx.state == 'suspended' ? 2 : 3;
+    });
+    return state == 1 ? "running" : state == 2 ? "suspended" : state == 3 ? "closed" : "none";
+}
+
 void WebAudio::Unlock() {
     if (!_device) return;
     EM_ASM({

@@ -3,6 +3,7 @@
 // synthesised at start-up like on the desktop. Browsers keep a page's audio suspended until the user
 // touches, clicks or presses a key: Unlock() is called from those events.
 #include <memory>
+#include <string>
 
 #include "engine/platform/Platform.h"
 
@@ -20,6 +21,9 @@ public:
     // Starts (from the top) or stops the loop; starting it while it plays changes nothing.
     void SetMusic(bool playing);
     bool musicPlaying() const;
+    // The Web Audio context's state: "suspended" until a gesture lets it start, then "running";
+    // "none" without audio.
+    std::string contextState() const;
     // From inside a user gesture: lets the page's audio start.
     void Unlock();
     // Pauses everything while the page is hidden, and resumes it after.

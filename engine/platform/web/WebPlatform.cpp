@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -72,7 +73,18 @@ EM_JS(void, chowline_fatal, (const char* message), {
     if (Module.onFatal) Module.onFatal(text);
 });
 
-std::function<void()> g_pageHide;
+EM_JS(char*, chowline_page_option, (const char* name), {
+    var options = Module.chowlineOptions || {};
+    var key = UTF8ToString(name);
+    if (!(key in options)) return 0;
+    var text = String(options[key]);
+    var size = lengthBytesUTF8(text) + 1;
+    var out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+
+std::function<void()> g_hidden;
 std::function<std::string()> g_state;
 std::string g_stateText;
 std::function<bool()> g_frame;
@@ -211,8 +223,11 @@ EM_BOOL WebPlatform::Impl::OnKey(int type, const EmscriptenKeyboardEvent* e, voi
 
 EM_BOOL WebPlatform::Impl::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
     Impl& m = *static_cast<Impl*>(self);
-    if (e->hidden) m.background = true;
     if (m.audio) m.audio->Pause(e->hidden);
+    if (e->hidden) {
+        m.background = true;
+        if (g_hidden) g_hidden();
+    }
     return EM_FALSE;
 }
 
@@ -263,8 +278,16 @@ void WebPlatform::RunLoop(std::function<bool()> frame) {
     emscripten_set_main_loop(&RunFrame, 0, EM_FALSE);
 }
 
-void WebPlatform::OnPageHide(std::function<void()> handler) {
-    g_pageHide = std::move(handler);
+void WebPlatform::OnHidden(std::function<void()> handler) {
+    g_hidden = std::move(handler);
+}
+
+std::string WebPlatform::PageOption(const std::string& name) {
+    char* value = chowline_page_option(name.c_str());
+    if (!value) return {};
+    std::string out(value);
+    std::free(value);
+    return out;
 }
 
 void WebPlatform::ExposeState(std::function<std::string()> state) {
@@ -289,7 +312,9 @@ WebPlatform::~WebPlatform() {
 bool WebPlatform::BeginFrame() {
     Impl& m = *_impl;
     double now = emscripten_get_now();
-    if (m.lastBegin > 0)
+    if (m.options.fixedStep > 0.f)
+        m.delta = m.options.fixedStep;
+    else if (m.lastBegin > 0)
         m.delta = std::clamp(static_cast<float>((now - m.lastBegin) / 1000.0), 0.f, MaxFrameDelta);
     m.lastBegin = now;
 
@@ -373,6 +398,12 @@ glm::ivec2 WebPlatform::DrawableSize() const {
 PixelRect WebPlatform::Viewport() const {
     return {0, 0, static_cast<float>(_impl->drawable.x), static_cast<float>(_impl->drawable.y)};
 }
+std::string WebPlatform::AudioState() const {
+    return _impl->audio ? _impl->audio->contextState() : "none";
+}
+bool WebPlatform::MusicPlaying() const {
+    return _impl->audio && _impl->audio->musicPlaying();
+}
 std::optional<double> WebPlatform::FirstFrameMs() const {
     return _impl->firstFrameMs;
 }
@@ -386,5 +417,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* chowline_state() {
 
 // Called by the page's pagehide handler (web_data.js).
 extern "C" EMSCRIPTEN_KEEPALIVE void chowline_page_hide() {
-    if (engine::g_pageHide) engine::g_pageHide();
+    if (engine::g_hidden) engine::g_hidden();
 }

@@ -24,6 +24,9 @@ struct WebPlatformOptions {
     // Where the page mounted the IndexedDB-backed data folder (web_data.js).
     std::filesystem::path dataDir = "/data";
     bool audio = true;
+    // When above 0, every frame lasts this many seconds of game time whatever the real clock says
+    // (tests and demos that must play the same on a slow machine).
+    float fixedStep = 0.f;
 };
 
 class WebPlatform : public Platform, public RenderSurface {
@@ -60,15 +63,22 @@ public:
     float DrawableScale() const override { return 1.f; }
     bool IsGles() const override { return true; }
 
+    // "running", "suspended" (until the first touch, click or key) or "none"; and the music loop.
+    std::string AudioState() const;
+    bool MusicPlaying() const;
+
     // Milliseconds from the page's start to the first frame the game drew, once it has.
     std::optional<double> FirstFrameMs() const;
 
     // Hands the loop to the browser: `frame` runs once per animation frame until it returns false.
     // Returns at once; main() may return after it (the page keeps the game alive).
     void RunLoop(std::function<bool()> frame);
-    // Called when the page is being hidden for good or frozen (pagehide), inside that event: only
-    // quick, synchronous work (a beacon, a last write).
-    void OnPageHide(std::function<void()> handler);
+    // Called inside the event when the page is hidden (another tab or app, the screen off) or goes
+    // (pagehide): it may never run again, so only quick work (a beacon).
+    void OnHidden(std::function<void()> handler);
+    // A setting the page passed the game in Module.chowlineOptions (from its address's query, such as
+    // ?autoplay=1&seed=3); empty when it passed none of that name.
+    static std::string PageOption(const std::string& name);
     // What the page's window.Module.chowlineState() answers (a JSON text): for the browser tests and
     // for looking at a running game from the browser's console.
     void ExposeState(std::function<std::string()> state);
