@@ -71,19 +71,23 @@ ChildResult RunChild(const ChildOptions& o) {
     }
 
     using Clock = std::chrono::steady_clock;
-    const auto deadline = o.killAfter ? std::optional(Clock::now() + *o.killAfter) : std::nullopt;
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    std::optional<Clock::time_point> clockStart;
+    if (!o.killClockStartsWhen) clockStart = Clock::now();
     bool sentKill = false;
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     int open = 2;
     char buf[4096];
     while (open > 0) {
-        int timeout = -1;
-        if (deadline && !sentKill) {
-            auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count();
+        if (!clockStart && o.killClockStartsWhen(r)) clockStart = Clock::now();
+        int timeout = clockStart ? -1 : 1;  // until the start point is seen, look again every ms
+        if (o.killAfter && clockStart && !sentKill) {
+            auto left = duration_cast<milliseconds>(*clockStart + *o.killAfter - Clock::now()).count();
             if (left <= 0) {
                 ::kill(pid, SIGKILL);
                 sentKill = true;
+                timeout = -1;
             } else {
                 timeout = static_cast<int>(left);
             }
@@ -108,6 +112,8 @@ ChildResult RunChild(const ChildOptions& o) {
     ::waitpid(pid, &status, 0);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.killed = sentKill && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    if (o.killClockStartsWhen && clockStart)
+        r.afterClockStart = duration_cast<milliseconds>(Clock::now() - *clockStart);
     return r;
 }
 

@@ -5,11 +5,20 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace e2e {
+
+struct ChildResult {
+    int exitCode = -1;    // -1 unless it exited normally
+    bool killed = false;  // ended by our SIGKILL
+    std::string out, err;
+    // From the moment `killClockStartsWhen` first held to the child's end, if it held.
+    std::optional<std::chrono::milliseconds> afterClockStart;
+};
 
 struct ChildOptions {
     std::vector<std::string> argv;
@@ -20,13 +29,12 @@ struct ChildOptions {
     std::optional<unsigned long> fileSizeLimit;
     std::optional<uid_t> user;    // run as this user and its group (only when this process is root)
     std::optional<mode_t> umask;  // the child's umask
-    std::optional<std::chrono::milliseconds> killAfter;  // SIGKILL once this has passed
-};
-
-struct ChildResult {
-    int exitCode = -1;    // -1 unless it exited normally
-    bool killed = false;  // ended by our SIGKILL
-    std::string out, err;
+    // SIGKILL once this has passed: since the launch, or since `killClockStartsWhen` first held.
+    std::optional<std::chrono::milliseconds> killAfter;
+    // A point in the child's progress (a line it printed, a file it wrote), checked about every
+    // millisecond with the output so far: the kill delay counts from it, so a slow start on a busy
+    // machine does not move the kill to an earlier point of the run. Never holding, no kill.
+    std::function<bool(const ChildResult& soFar)> killClockStartsWhen;
 };
 
 ChildResult RunChild(const ChildOptions& options);

@@ -470,25 +470,28 @@ TEST(ReliabilityTest, AFullDiskKeepsTheOldSettingsAndProgressAndIsReportedOnce) 
 
 // --- killed during a level -----------------------------------------------------------------------
 
-// How long a clean one-level run of a fresh game takes on this machine and build (sanitizers and
-// debug builds are several times slower): kill moments are drawn as shares of it.
-std::chrono::milliseconds OneLevelRun() {
+// How long one level of the built-in player takes on this machine and build (sanitizers and debug
+// builds are several times slower), from a clean run of a fresh game: the time from its first level
+// line to its end, over the two levels that follow. Kill delays are drawn as shares of it and count
+// from a point the child reached, so a slow start does not bring every kill forward.
+std::chrono::milliseconds OneLevel() {
     static const auto measured = [] {
         TempDir scratch;
-        auto start = std::chrono::steady_clock::now();
-        auto r = e2e::RunChild(Launch(Game(scratch.path(), 1)));
+        auto o = Launch(Game(scratch.path(), 3));
+        o.killClockStartsWhen = [](const e2e::ChildResult& r) { return !LevelLines(r.out).empty(); };
+        auto r = e2e::RunChild(o);
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                     start);
+        EXPECT_TRUE(r.afterClockStart) << r.out;
+        return std::max(r.afterClockStart.value_or(std::chrono::milliseconds(0)) / 2,
+                        std::chrono::milliseconds(1));
     }();
     return measured;
 }
 
-// A kill moment between `from` and `to` times a one-level run.
-std::chrono::milliseconds KillMoment(std::mt19937& rng, double from, double to) {
+// A kill delay between `from` and `to` times one level.
+std::chrono::milliseconds KillDelay(std::mt19937& rng, double from, double to) {
     double share = std::uniform_real_distribution<double>(from, to)(rng);
-    return std::chrono::milliseconds(static_cast<long>(share * static_cast<double>(OneLevelRun().count())) +
-                                     1);
+    return std::chrono::milliseconds(static_cast<long>(share * static_cast<double>(OneLevel().count())));
 }
 
 TEST(ReliabilityTest, KilledDuringLevelsTheSavedProgressAndSettingsAreTheLastCompleteOnes) {
@@ -500,10 +503,16 @@ TEST(ReliabilityTest, KilledDuringLevelsTheSavedProgressAndSettingsAreTheLastCom
     for (int i = 0; i < 30; ++i) {
         e2e::ChildOptions o;
         o.argv = Game(dir.path(), 3);
-        o.killAfter = KillMoment(rng, 0.05, 1.5);  // about 20 to 500 ms in a debug build
+        // Killed during the start or the first level (no line yet), or after the first or the
+        // second level's line: in the level that follows, or around its save.
+        const std::size_t lines = std::uniform_int_distribution<std::size_t>(0, 2)(rng);
+        o.killClockStartsWhen = [lines](const e2e::ChildResult& r) {
+            return LevelLines(r.out).size() >= lines;
+        };
+        o.killAfter = KillDelay(rng, 0.0, lines == 2 ? 0.6 : 1.1);
         auto r = e2e::RunChild(o);
-        SCOPED_TRACE("run " + std::to_string(i) + ", killed after " + std::to_string(o.killAfter->count()) +
-                     " ms");
+        SCOPED_TRACE("run " + std::to_string(i) + ", killed " + std::to_string(o.killAfter->count()) +
+                     " ms after level line " + std::to_string(lines));
         killed += r.killed;
         ASSERT_TRUE(r.killed || r.exitCode == 0) << r.err;
         // A level is saved as it ends, just before its line is printed.
@@ -578,6 +587,21 @@ void CollectQueued(const fs::path& dataDir, std::map<std::string, nlohmann::json
     }
 }
 
+// The queue folder holds a whole record that is not among `known`: the run has queued its first event.
+bool QueuedOtherThan(const fs::path& dataDir, const std::map<std::string, nlohmann::json>& known) {
+    std::error_code ec;
+    for (const auto& item : fs::directory_iterator(dataDir / engine::AnalyticsClient::QueueFolderName, ec)) {
+        if (item.path().extension() != ".jsonl") continue;
+        std::istringstream in(engine::ReadFile(item.path(), TestFileCap).value_or(""));
+        for (std::string line; std::getline(in, line);) {
+            if (in.eof()) break;
+            auto record = engine::ParseEventRecord(line);
+            if (record && !known.count(record->insertId)) return true;
+        }
+    }
+    return false;
+}
+
 TEST(ReliabilityTest, KilledWhileUploadingEveryLoggedEventReachesTheServerAndNoOther) {
     TestServer server;
     TempDir dir;
@@ -591,9 +615,10 @@ TEST(ReliabilityTest, KilledWhileUploadingEveryLoggedEventReachesTheServerAndNoO
         e2e::ChildOptions o;
         o.argv = Game(dir.path(), 1);
         o.env = env;
-        // Mostly a few tens of milliseconds in (about 10 to 80 in a debug build: the start, its
-        // first events and the upload of what earlier runs queued), now and then later in the level.
-        o.killAfter = pick(rng) == 0 ? KillMoment(rng, 0.25, 1.2) : KillMoment(rng, 0.03, 0.25);
+        // Counted from the run's first queued event: mostly soon after it (its first events and
+        // the upload of what earlier runs queued), now and then later in the level.
+        o.killClockStartsWhen = [&](const e2e::ChildResult&) { return QueuedOtherThan(dir.path(), logged); };
+        o.killAfter = pick(rng) == 0 ? KillDelay(rng, 0.25, 1.2) : KillDelay(rng, 0.0, 0.25);
         auto r = e2e::RunChild(o);
         ASSERT_TRUE(r.killed || r.exitCode == 0) << r.err;
         killed += r.killed;

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestDisplay.h"
@@ -466,24 +467,97 @@ private:
     int _out = -1;
 };
 
+// The frames a run's recording (`--record`) holds so far: game time at each frame's end and the
+// pointer as the game read it in that frame.
+struct RecordedFrame {
+    double time = 0;
+    bool held = false, up = false;
+    float x = 0;
+};
+std::vector<RecordedFrame> RecordedFrames(const std::filesystem::path& file) {
+    std::vector<RecordedFrame> frames;
+    std::ifstream in(file);
+    double time = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (in.eof()) break;  // a line still being written
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        if (!j.is_object() || !j.contains("dt")) continue;
+        time += j["dt"].get<double>();
+        const auto& p = j["p"];
+        frames.push_back({time, p[1].get<int>() != 0, p[2].get<int>() != 0, p[3].get<float>()});
+    }
+    return frames;
+}
+
+// Waits until a recorded frame after the first `from` satisfies `done`; its index, or -1 after
+// `seconds` (a safety net: the game writes a frame line every frame).
+long WaitForFrame(const std::filesystem::path& file, std::size_t from,
+                  const std::function<bool(const RecordedFrame&)>& done, double seconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        auto frames = RecordedFrames(file);
+        for (std::size_t i = from; i < frames.size(); ++i)
+            if (done(frames[i])) return static_cast<long>(i);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return -1;
+}
+
 TEST_F(GameWindowTest, AMouseDragMovesTheHeadAsFarAsTheFingerMovedOverTheField) {
-    // No autoplay: the pointer is the real mouse. At 60 frames a second of 1/60 s, game time keeps
-    // up with the drag, and the screenshot comes well after it.
-    Running game(Command(5.f, false, "0.0166667", 60), Env());
-    ASSERT_TRUE(game.WaitFor("Level 1 started", 15.0)) << game.output;
-    // Press in the middle of the field once play has begun (well after the card before the level has
-    // gone, even when frames come slowly on a busy machine), drag 80 pixels right, release.
-    const glm::ivec2 press(270, 600), release(350, 600);  // window pixels from the top left
-    int xdotool =
-        RunProgram({"xdotool", "search", "--sync", "--name", "Chowline", "sleep", "1.5", "mousemove",
-                    "--window", "%1", std::to_string(press.x), std::to_string(press.y), "mousedown", "1",
-                    "sleep", "0.25", "mousemove", "--window", "%1", "310", "600", "sleep", "0.1", "mousemove",
-                    "--window", "%1", std::to_string(release.x), std::to_string(release.y),
-                    // Held still at the end for a few frames even when they come slowly: a
-                    // release in the frame of the last move would leave that move unseen.
-                    "sleep", "0.6", "mouseup", "1"});
-    ASSERT_EQ(xdotool, 0) << "xdotool failed (is the xdotool package installed?)";
-    ASSERT_EQ(game.Finish(20.0), 0) << game.output;
+    // No autoplay: the pointer is the real mouse. Each step of the drag waits until the game has
+    // read the one before in its frames (from its recording), however slowly frames or xdotool
+    // come on a busy machine; the screenshot is taken well after the drag in game time.
+    constexpr float ShotAt = 10.f;
+    const auto record = dir.path() / "run.jsonl";
+    auto argv = Command(ShotAt, false, "0.0166667", 60);
+    argv.insert(argv.end(), {"--record", record.string()});
+    Running game(argv, Env());
+    ASSERT_TRUE(game.WaitFor("Level 1 started", 60.0)) << game.output;
+    const glm::ivec2 press(270, 600), middle(310, 600), release(350, 600);  // window pixels, top left
+    auto mouse = [](std::vector<std::string> actions) {
+        std::vector<std::string> argv{"xdotool", "search", "--sync", "--name", "Chowline"};
+        argv.insert(argv.end(), actions.begin(), actions.end());
+        return RunProgram(argv);
+    };
+    auto moveTo = [](glm::ivec2 p) {
+        return std::vector<std::string>{"mousemove", "--window", "%1", std::to_string(p.x),
+                                        std::to_string(p.y)};
+    };
+    // Press in the middle of the field once play has begun: 1.5 s of game time after the level
+    // started, well after the card before the level has gone.
+    long started = WaitForFrame(
+        record, 0, [](const RecordedFrame&) { return true; }, 60.0);
+    ASSERT_GE(started, 0) << "no frame recorded\n" << game.output;
+    const double pressAt = RecordedFrames(record).back().time + 1.5;
+    ASSERT_GE(WaitForFrame(
+                  record, 0, [&](const RecordedFrame& f) { return f.time >= pressAt; }, 60.0),
+              0)
+        << game.output;
+    ASSERT_EQ(mouse(moveTo(press)), 0) << "xdotool failed (is the xdotool package installed?)";
+    ASSERT_EQ(mouse({"mousedown", "1"}), 0);
+    long down = WaitForFrame(
+        record, 0, [](const RecordedFrame& f) { return f.held; }, 60.0);
+    ASSERT_GE(down, 0) << "the press never reached the game\n" << game.output;
+    ASSERT_EQ(mouse(moveTo(middle)), 0);
+    long moved = WaitForFrame(
+        record, down, [&](const RecordedFrame& f) { return f.held && f.x >= middle.x - 1; }, 60.0);
+    ASSERT_GE(moved, 0) << "the first move never reached the game";
+    ASSERT_EQ(mouse(moveTo(release)), 0);
+    // Held still at the end for a few frames: a release in the frame of the last move would leave
+    // that move unseen.
+    long there = WaitForFrame(
+        record, moved, [&](const RecordedFrame& f) { return f.held && f.x >= release.x - 1; }, 60.0);
+    ASSERT_GE(there, 0) << "the second move never reached the game";
+    ASSERT_GE(WaitForFrame(
+                  record, there + 5, [](const RecordedFrame&) { return true; }, 60.0),
+              0);
+    ASSERT_EQ(mouse({"mouseup", "1"}), 0);
+    long up = WaitForFrame(
+        record, there, [](const RecordedFrame& f) { return !f.held; }, 60.0);
+    ASSERT_GE(up, 0) << "the release never reached the game";
+    ASSERT_LT(RecordedFrames(record)[static_cast<std::size_t>(up)].time, ShotAt)
+        << "the drag ended after the screenshot's moment";
+    ASSERT_EQ(game.Finish(120.0), 0) << game.output;
     ASSERT_TRUE(std::filesystem::exists(dir.path() / "shot.png")) << game.output;
     engine::RgbaImage image = engine::LoadPng(dir.path() / "shot.png");
 

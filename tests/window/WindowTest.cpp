@@ -80,7 +80,9 @@ TEST_F(AudioTest, SynthesisedSoundsAndMusicPlayOnTheDummyDevice) {
     platform->SetMusic(true);
     platform->SetMusic(true);
     // The loop is synthesised on a worker: it starts in a frame once it is made.
-    for (int i = 0; i < 500 && !platform->MusicPlaying(); ++i) {
+    // Sixty seconds is only a safety net for a sanitizer build on a busy machine.
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         !platform->MusicPlaying() && std::chrono::steady_clock::now() < until;) {
         platform->BeginFrame();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -124,7 +126,8 @@ TEST_F(WindowTest, ALinkTheDesktopCannotOpenIsReportedFromALaterFrame) {
         [&](const std::string& url, const std::string&) { failed.push_back(url); });
     engine::Log::Capture log;
     ASSERT_TRUE(platform->OpenUrl("https://a.example/terms"));  // started: the answer comes later
-    for (int i = 0; i < 600 && failed.empty(); ++i) {
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         failed.empty() && std::chrono::steady_clock::now() < until;) {
         Frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -54,7 +54,7 @@ TEST(AnalyticsDelivery, ThirtyEventsGoAsOneBatchWithTheDocumentedBody) {
         EXPECT_EQ(e.size(), 6u);
     }
     EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), 30u);
-    EXPECT_TRUE(client->FlushAndWait(5s));
+    EXPECT_TRUE(client->FlushAndWait(60s));
     client->Shutdown();
 
     // Delivered events are off the record: the next launch sends nothing again.
@@ -114,7 +114,7 @@ TEST(AnalyticsDelivery, ServerDownThenUpDeliversEverythingOnce) {
 
     server.Start(port);
     for (int i = 0; i < 10; ++i) logged.push_back(client->LogEvent("online", {{"i", i}}));
-    ASSERT_TRUE(client->FlushAndWait(10s));
+    ASSERT_TRUE(client->FlushAndWait(60s));
     EXPECT_EQ(server.AcceptedIds(), logged);  // each exactly once, in the order logged
 }
 
@@ -130,7 +130,7 @@ TEST(AnalyticsDelivery, RetryableAnswersKeepTheBatchAndBackOff) {
     {
         auto client = StartClient(dir.path(), server.Url(), options, /*logging=*/true);
         for (int i = 0; i < 5; ++i) ids.push_back(client->LogEvent("e", {{"i", i}}));
-        ASSERT_TRUE(client->FlushAndWait(10s));
+        ASSERT_TRUE(client->FlushAndWait(60s));
     }
     auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 5u);
@@ -182,7 +182,7 @@ TEST(AnalyticsDelivery, ARefusedEventIsFoundByHalvingAndDroppedAloneOnceTheServe
                 kept.push_back(client->LogEvent("e", {{"i", i}}));
                 if (i == 6) client->LogEvent("e", {{c.property, std::string(100, 'x')}});
             }
-            ASSERT_TRUE(client->FlushAndWait(10s));
+            ASSERT_TRUE(client->FlushAndWait(60s));
         }
         EXPECT_EQ(server.AcceptedIds(), kept);  // every other event, once, in order
         // 11 goes as 6 + 5, the 6 as 3 + 3, the 5 (holding the bad event) as 3 + 2, that 3 as
@@ -203,20 +203,25 @@ TEST(AnalyticsDelivery, AServerThatRefusesEveryUploadForAWhileLosesNothing) {
     for (int status : {400, 401, 403, 404, 405, 407, 410, 413, 422}) {
         SCOPED_TRACE(status);
         TestServer server;
-        server.RefuseAll(status);
+        // Exactly 30 refusals, then the server holds the next upload until the test has looked at
+        // the queue: where the client stands when the outage ends does not depend on the timing
+        // (an end in the middle of a probe for a refused event would deliver a later event first).
+        server.RefuseNextThenHang(status, 30);
         TempDir dir;
         Log::Capture log;
         std::vector<std::string> logged;
+        auto options = FastOptions();
+        options.requestTimeout = 120s;  // the held upload is answered, however slow the test is
         {
-            auto client = StartClient(dir.path(), server.Url());
+            auto client = StartClient(dir.path(), server.Url(), options);
             for (int i = 0; i < 12; ++i) logged.push_back(client->LogEvent("e", {{"i", i}}));
             client->OnBackground();
             // Several rounds of retries, each refused.
-            ASSERT_TRUE(server.WaitFor([](const auto& r) { return r.size() >= 30; }));
+            ASSERT_TRUE(server.WaitFor([](const auto& r) { return r.size() >= 30; }, 120s));
             EXPECT_EQ(client->QueuedCount(), 12u);
-            server.RefuseAll(0);
             for (int i = 12; i < 15; ++i) logged.push_back(client->LogEvent("e", {{"i", i}}));
-            ASSERT_TRUE(client->FlushAndWait(10s));
+            server.SetHang(false);
+            ASSERT_TRUE(client->FlushAndWait(120s));
         }
         EXPECT_EQ(server.AcceptedIds(), logged);  // each once, in the order logged
         // One line for the outage, however many retries it took.
@@ -281,7 +286,7 @@ TEST(AnalyticsDelivery, QueueCapDropsTheOldestAndCountsThem) {
         for (int i = 0; i < 25; ++i) logged.push_back(client->LogEvent("e", {{"i", i}}));
         EXPECT_EQ(client->QueuedCount(), 10u);
         server.Start(port);
-        ASSERT_TRUE(client->FlushAndWait(10s));
+        ASSERT_TRUE(client->FlushAndWait(60s));
     }
     EXPECT_EQ(server.AcceptedIds(), std::vector<std::string>(logged.end() - 10, logged.end()));
     std::size_t dropped = 0;
@@ -311,7 +316,7 @@ TEST(AnalyticsDelivery, ShutdownWaitIsBoundedAndTheRestIsSentNextLaunch) {
     server.SetHang(false);
     auto next = StartClient(dir.path(), server.Url());
     EXPECT_EQ(next->QueuedCount(), 3u);
-    ASSERT_TRUE(next->FlushAndWait(10s));
+    ASSERT_TRUE(next->FlushAndWait(60s));
     auto accepted = server.AcceptedIds();
     EXPECT_EQ(std::vector<std::string>(accepted.end() - 3, accepted.end()), ids);
 }
@@ -344,7 +349,7 @@ TEST(AnalyticsDelivery, TornQueueFileIsSkippedOnRestart) {
     EXPECT_EQ(client->QueuedCount(), 5u);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "skipped 1 damaged record"));
     ids.push_back(client->LogEvent("after"));
-    ASSERT_TRUE(client->FlushAndWait(10s));
+    ASSERT_TRUE(client->FlushAndWait(60s));
     EXPECT_EQ(server.AcceptedIds(), ids);
 }
 
@@ -356,7 +361,7 @@ TEST(AnalyticsDelivery, KeyIsMaskedInEveryLogLine) {
     {
         auto client = StartClient(dir.path(), server.Url(), FastOptions(), /*logging=*/true);
         client->LogEvent("e");
-        ASSERT_TRUE(client->FlushAndWait(10s));
+        ASSERT_TRUE(client->FlushAndWait(60s));
     }
     {
         TempDir other;

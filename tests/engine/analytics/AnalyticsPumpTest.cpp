@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <deque>
 #include <thread>
 
@@ -89,19 +90,23 @@ TEST(AnalyticsPump, ThirtyEventsGoAsOneBatchOnlyFromPumpAndLeaveTheQueueOnTwoHun
 TEST(AnalyticsPump, AFailedUploadKeepsTheEventsAndWaitsForTheBackoffThenTheFlushGoesOnBatchByBatch) {
     AnalyticsOptions o = FastOptions();
     o.maxBatchEvents = 20;
-    o.backoffBase = 50ms;
-    o.backoffCap = 50ms;
+    o.backoffBase = 1000ms;  // the first retry waits 500 to 1000 ms
+    o.backoffCap = 1000ms;
     Pumped p(o);
     p.Log(30);
     p.client->Pump();
     ASSERT_EQ(p.transport->requests.size(), 1u);
+    const auto failed = std::chrono::steady_clock::now();
     EXPECT_EQ(p.transport->Answer(503), 20u);
     EXPECT_EQ(p.client->QueuedCount(), 30u);
-    p.client->Pump();
-    EXPECT_TRUE(p.transport->requests.empty()) << "held back by the backoff";
-    std::this_thread::sleep_for(60ms);
-    p.client->Pump();
+    // Pumped every millisecond, the retry comes once the backoff has passed and not before: a busy
+    // machine can only make it later.
+    while (p.transport->requests.empty() && std::chrono::steady_clock::now() < failed + 30s) {
+        p.client->Pump();
+        if (p.transport->requests.empty()) std::this_thread::sleep_for(1ms);
+    }
     ASSERT_EQ(p.transport->requests.size(), 1u) << "retried after the backoff";
+    EXPECT_GE(std::chrono::steady_clock::now() - failed, 500ms) << "held back by the backoff";
     EXPECT_EQ(p.transport->Answer(200), 20u);
     p.client->Pump();
     ASSERT_EQ(p.transport->requests.size(), 1u) << "the flush goes on with the rest";

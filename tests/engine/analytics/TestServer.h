@@ -1,7 +1,7 @@
 #pragma once
 // An analytics server on loopback for tests: records every upload, answers from a script (then
 // 200), can refuse bodies that are too large or events marked malformed, can refuse everything
-// for a while, and can hang without answering.
+// for a while (or for a number of requests), and can hang without answering.
 #include <httplib.h>
 
 #include <nlohmann/json.hpp>
@@ -75,6 +75,13 @@ public:
         std::lock_guard lock(_mutex);
         _refuseAll = status;
     }
+    // Answers the next `count` requests with `status`, whatever they hold, then holds the ones after
+    // them unanswered until SetHang(false): the outage ends at a known request, whatever the timing.
+    void RefuseNextThenHang(int status, std::size_t count) {
+        std::lock_guard lock(_mutex);
+        _refuseStatus = status;
+        _refuseLeft = count;
+    }
     // Answers a share of the requests 503 and holds each for up to `maxDelay` first.
     void SetFlaky(double failShare, std::chrono::milliseconds maxDelay) {
         std::lock_guard lock(_mutex);
@@ -110,7 +117,7 @@ public:
     }
     // Waits (at most `timeout`) until `done` holds; checked after every request.
     bool WaitFor(const std::function<bool(const std::vector<Request>&)>& done,
-                 std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+                 std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
         std::unique_lock lock(_mutex);
         return _changed.wait_for(lock, timeout, [&] { return done(_requests); });
     }
@@ -136,7 +143,10 @@ private:
                 tooLarge = tooLarge || e["event_properties"].contains("huge");
                 malformed = malformed || e["event_properties"].contains("malformed");
             }
-        if (_refuseAll) {
+        if (_refuseLeft > 0) {
+            r.status = _refuseStatus;
+            _hang = --_refuseLeft == 0;
+        } else if (_refuseAll) {
             r.status = _refuseAll;
         } else if (r.body.is_discarded() || malformed) {
             r.status = 400;
@@ -165,6 +175,8 @@ private:
     std::size_t _maxEvents = 1'000'000;
     bool _hang = false;
     int _refuseAll = 0;
+    int _refuseStatus = 0;
+    std::size_t _refuseLeft = 0;
     double _failShare = 0;
     std::chrono::milliseconds _maxDelay{0};
     std::mt19937 _rng{42};
