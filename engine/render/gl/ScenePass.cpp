@@ -15,7 +15,10 @@ namespace engine::gl {
 namespace {
 
 // Per vertex: the unit mesh's position, normal and texture coordinates. Per instance: the model and
-// normal matrices, the colour and the texture's scale and offset (MeshInstance).
+// normal matrices, the colour and the texture's scale and offset (MeshInstance). Built twice: with
+// TEXTURED for textured materials, without for plain colours, which then neither carry texture
+// coordinates nor sample (a software renderer runs both sides of a branch, and sampling a white
+// texture was a third of its work).
 const char* VertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -26,28 +29,37 @@ layout(location = 10) in vec4 aColor;
 layout(location = 11) in vec4 aTexTransform;  // scale in xy, offset in zw
 uniform mat4 uViewProjection;
 out vec3 vNormal;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 flat out vec4 vColor;
 void main() {
     vNormal = aNormalMatrix * aNormal;
+#ifdef TEXTURED
     vUv = aUv * aTexTransform.xy + aTexTransform.zw;
+#endif
     vColor = aColor;
-    gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * (aModel * vec4(aPosition, 1.0));
 }
 )";
 
 const char* FragmentShader = R"(
 in vec3 vNormal;
+#ifdef TEXTURED
 in vec2 vUv;
-flat in vec4 vColor;
 uniform sampler2D uTexture;
+#endif
+flat in vec4 vColor;
 uniform vec3 uToLight;
 uniform float uAmbient;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     float light = uAmbient + (1.0 - uAmbient) * max(dot(n, uToLight), 0.0);
-    vec4 base = vColor * texture(uTexture, vUv);
+    vec4 base = vColor;
+#ifdef TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
     fragColor = vec4(base.rgb * light, base.a);
 }
 )";
@@ -62,17 +74,29 @@ const void* Offset(std::uintptr_t bytes) {
 
 }  // namespace
 
+ScenePass::MeshProgram::MeshProgram(const std::string& name, bool gles, const std::string& defines)
+    : program(name, gles, defines + VertexShader, defines + FragmentShader),
+      uViewProjection(program.Uniform("uViewProjection")),
+      uTexture(program.Uniform("uTexture")),
+      uToLight(program.Uniform("uToLight")),
+      uAmbient(program.Uniform("uAmbient")) {}
+
+void ScenePass::MeshProgram::Use(const glm::mat4& viewProjection, const Lighting& lighting) const {
+    program.Use();
+    glUniformMatrix4fv(uViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glm::vec3 toLight = -glm::normalize(lighting.direction);
+    glUniform3fv(uToLight, 1, glm::value_ptr(toLight));
+    glUniform1f(uAmbient, lighting.ambient);
+    if (uTexture >= 0) glUniform1i(uTexture, 0);
+}
+
 ScenePass::ScenePass(bool gles)
-    : _program("mesh", gles, VertexShader, FragmentShader),
-      _uViewProjection(_program.Uniform("uViewProjection")),
-      _uTexture(_program.Uniform("uTexture")),
-      _uToLight(_program.Uniform("uToLight")),
-      _uAmbient(_program.Uniform("uAmbient")),
+    : _plain("mesh", gles, ""),
+      _textured("textured mesh", gles, "#define TEXTURED\n"),
       _vao(VertexArray::Make()),
       _vertices(Buffer::Make()),
       _indices(Buffer::Make()),
       _instanceBuffer(Buffer::Make()),
-      _white(MakeWhiteTexture()),
       _stripes(MakeStripesTexture()) {
     Upload();
 }
@@ -137,7 +161,7 @@ void ScenePass::PointInstancesAt(std::uint32_t first) {
 }
 
 GLuint ScenePass::TextureFor(std::string_view name) {
-    if (name.empty() || name == "white") return _white.id();
+    if (name.empty() || name == "white") return 0;
     if (name == "stripes") return _stripes.id();
     if (!_unknownTextures.contains(name)) {
         _unknownTextures.emplace(name);
@@ -145,7 +169,7 @@ GLuint ScenePass::TextureFor(std::string_view name) {
             "The renderer knows no texture \"{}\" (it knows \"stripes\" and \"white\"); drawing it white",
             name);
     }
-    return _white.id();
+    return 0;
 }
 
 ScenePass::Counts ScenePass::Draw(const Scene& scene, const Camera& camera, const Lighting& lighting,
@@ -156,13 +180,7 @@ ScenePass::Counts ScenePass::Draw(const Scene& scene, const Camera& camera, cons
     counts.culled = _list.culled();
     if (_list.instances().empty()) return counts;
 
-    _program.Use();
-    glm::mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
-    glUniformMatrix4fv(_uViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glm::vec3 toLight = -glm::normalize(lighting.direction);
-    glUniform3fv(_uToLight, 1, glm::value_ptr(toLight));
-    glUniform1f(_uAmbient, lighting.ambient);
-    glUniform1i(_uTexture, 0);
+    const glm::mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
     glActiveTexture(GL_TEXTURE0);
 
     glBindVertexArray(_vao.id());
@@ -177,6 +195,7 @@ ScenePass::Counts ScenePass::Draw(const Scene& scene, const Camera& camera, cons
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     bool blending = false;
+    const MeshProgram* program = nullptr;
     GLuint texture = 0;
     GLenum front = 0;
     for (const MeshBatch& batch : _list.batches()) {
@@ -186,7 +205,12 @@ ScenePass::Counts ScenePass::Draw(const Scene& scene, const Camera& camera, cons
             glDepthMask(GL_FALSE);
             blending = true;
         }
-        if (GLuint t = TextureFor(batch.texture); t != texture) {
+        const GLuint t = TextureFor(batch.texture);
+        if (const MeshProgram* p = t ? &_textured : &_plain; p != program) {
+            p->Use(viewProjection, lighting);
+            program = p;
+        }
+        if (t && t != texture) {
             glBindTexture(GL_TEXTURE_2D, t);
             texture = t;
         }

@@ -49,14 +49,23 @@ private:
     };
     void Upload();
     void PointInstancesAt(std::uint32_t first);
+    // The texture a name draws with; 0 for plain white (empty, "white" or unknown), which needs none.
     GLuint TextureFor(std::string_view name);
 
-    Program _program;
-    GLint _uViewProjection, _uTexture, _uToLight, _uAmbient;
+    // The mesh shaders with the uniforms they read.
+    struct MeshProgram {
+        MeshProgram(const std::string& name, bool gles, const std::string& defines);
+        // Makes it current with the frame's camera and light.
+        void Use(const glm::mat4& viewProjection, const Lighting& lighting) const;
+        Program program;
+        GLint uViewProjection, uTexture, uToLight, uAmbient;
+    };
+
+    MeshProgram _plain, _textured;
     VertexArray _vao;
     Buffer _vertices, _indices, _instanceBuffer;
     std::array<std::array<Geometry, DetailSegments.size()>, 5> _geometry;  // by kind, then level of detail
-    Texture _white, _stripes;
+    Texture _stripes;
     MeshDrawList _list;
     std::set<std::string, std::less<>> _unknownTextures;  // each reported once
 };

@@ -52,10 +52,6 @@ Texture Upload(int width, int height, std::vector<std::uint8_t> rgba, bool repea
 
 }  // namespace
 
-Texture MakeWhiteTexture() {
-    return Upload(2, 2, std::vector<std::uint8_t>(16, 255), true);
-}
-
 Texture MakeStripesTexture() {
     constexpr int Size = 64;
     std::vector<std::uint8_t> rgba(Size * Size * 4);
