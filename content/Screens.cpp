@@ -1,6 +1,7 @@
 #include "content/Screens.h"
 
 #include <array>
+#include <string_view>
 
 #include "content/Juice.h"
 #include "content/art/UiKit.h"
@@ -46,7 +47,7 @@ void Switch(const UiKit& kit, GameObject& parent, const char* name, const char* 
     marker._spriteOff = UiKit::Icon(std::string(icon) + "_off", {0.62f, 0.62f, 0.68f, 1.f});
     marker._spriteStateOn.pressedSprite = UiKit::Icon(icon, {0.2f, 0.6f, 0.25f, 1.f});
     marker._spriteStateOff.pressedSprite = UiKit::Icon(std::string(icon) + "_off", {0.4f, 0.4f, 0.45f, 1.f});
-    kit.Text(plate, "Label", name, 28, {0.5f, 0.f}, {220, 40}, {0, -30});
+    kit.Outlined(kit.Text(plate, "Label", name, 28, {0.5f, 0.f}, {220, 44}, {0, -30}));
 }
 
 // A link of the pause menu: a light button with an icon and its name.
@@ -72,7 +73,7 @@ void BuildLoading(GameObject& root, const UiKit& kit, const ContentData& data) {
     auto& state = root.AddComponent<LoadingState>();
     GameObject& panel = kit.Panel(root, "LoadingPanel");
     auto& group = panel.AddComponent<ui::CanvasGroup>();
-    panel.AddComponent<ui::Image>().color = palette::Ink;
+    kit.Backdrop(panel, "Backdrop", palette::Ink);
     auto& label = kit.Text(panel, "LoadingLabel", data.scene.loadingText, 56, Centre, {500, 100});
     state.SetLoadingLabel(label);
     state.SetLoadingPanel(group);
@@ -82,21 +83,85 @@ void BuildLoading(GameObject& root, const UiKit& kit, const ContentData& data) {
 
 void BuildMainMenu(GameObject& root, const UiKit& kit) {
     root.AddComponent<MainMenuState>();
-    root.AddComponent<ui::Image>().color = palette::Ink;
-    kit.Text(root, "Title", "CHOWLINE", 90, Centre, {520, 140}, {0, 200}, palette::Accent);
+    kit.Backdrop(root, "Backdrop", palette::Ink);
+    kit.Outlined(kit.Text(root, "Title", "CHOWLINE", 90, Centre, {520, 140}, {0, 200}, palette::Accent));
     Marker<PlayGameButton>(kit.Button(root, "Play", UiKit::Round("Play", palette::Accent), Centre, {320, 110},
                                       {0, -80}, "PLAY"));
 }
 
+// The card between levels, over the whole screen: the belt's stripes running across a dark sky with
+// food riding them, a few crumbs about, and on the start-up card the call to get ready on a paper
+// plate.
+void LevelCard(GameObject& panel, const UiKit& kit, const char* title) {
+    GameObject& card = kit.Backdrop(panel, "Card", palette::Ink).gameObject();
+    kit.Picture(card, "Halo", ui::MakeSprite("CardHalo", {0.26f, 0.2f, 0.42f, 1.f}, ui::SpriteShape::Circle),
+                Centre, {620, 620}, {0, 60});
+
+    // The belt: a tilted band with rails, its stripes and the food on it.
+    GameObject& belt = kit.Box(card, "Belt", Centre, {1500, 210}, {0, -150});
+    belt.transform().SetLocalEulerAngles({0.f, 0.f, -9.f});
+    kit.Picture(belt, "Band", UiKit::Flat("CardBand", {0.2f, 0.2f, 0.25f, 1.f}), Centre, {1500, 190});
+    for (int i = -10; i <= 10; ++i)
+        kit.Picture(belt, "Stripe", UiKit::Flat("CardStripe", {0.3f, 0.3f, 0.36f, 1.f}), Centre, {26, 190},
+                    {72.f * static_cast<float>(i), 0});
+    const glm::vec4 rail{0.8f, 0.3f, 0.16f, 1.f};
+    kit.Picture(belt, "RailTop", UiKit::Flat("CardRail", rail), Top, {1500, 18}, {0, 0});
+    kit.Picture(belt, "RailBottom", UiKit::Flat("CardRail", rail), Bottom, {1500, 18}, {0, 0});
+    struct Food {
+        const char* name;
+        glm::vec4 color;
+        ui::SpriteShape shape;
+        glm::vec2 size, at;
+    };
+    const Food food[] = {
+        {"Tomato", {0.86f, 0.16f, 0.12f, 1.f}, ui::SpriteShape::Circle, {96, 96}, {-220, 20}},
+        {"Cheese", {1.f, 0.82f, 0.2f, 1.f}, ui::SpriteShape::RoundedRect, {110, 80}, {-60, 14}},
+        {"Apple", palette::Good, ui::SpriteShape::Circle, {90, 90}, {90, 18}},
+        {"Carrot", palette::Accent, ui::SpriteShape::RoundedRect, {130, 44}, {240, 8}},
+    };
+    for (const Food& f : food) {
+        GameObject& item =
+            kit.Picture(belt, f.name, ui::MakeSprite(f.name, f.color, f.shape), Centre, f.size, f.at)
+                .gameObject();
+        // A glint on each, and the cheese's holes.
+        kit.Picture(item, "Glint", ui::MakeSprite("Glint", {1.f, 1.f, 1.f, 0.55f}, ui::SpriteShape::Circle),
+                    {0.3f, 0.72f}, glm::vec2(0.18f * f.size.y));
+        if (std::string_view(f.name) == "Cheese")
+            for (glm::vec2 hole : {glm::vec2(0.68f, 0.35f), glm::vec2(0.4f, 0.3f), glm::vec2(0.75f, 0.7f)})
+                kit.Picture(item, "Hole",
+                            ui::MakeSprite("CheeseHole", {0.85f, 0.62f, 0.1f, 1.f}, ui::SpriteShape::Circle),
+                            hole, {18, 18});
+    }
+
+    // Crumbs in the game's colours.
+    const std::array<std::pair<glm::vec4, glm::vec2>, 8> crumbs{{{palette::Accent, {-200, 470}},
+                                                                 {palette::Good, {190, 420}},
+                                                                 {palette::Paper, {-90, 360}},
+                                                                 {palette::Poison, {230, 560}},
+                                                                 {palette::Good, {-230, -420}},
+                                                                 {palette::Accent, {170, -480}},
+                                                                 {palette::Paper, {40, -380}},
+                                                                 {palette::Poison, {-120, -540}}}};
+    for (const auto& [color, at] : crumbs)
+        kit.Picture(card, "Crumb", ui::MakeSprite("Crumb", color, ui::SpriteShape::Circle), Centre, {26, 26},
+                    at);
+
+    if (!title) return;
+    GameObject& plate = kit.Box(card, "Plate", Centre, {460, 150}, {0, 190});
+    plate.AddComponent<ui::Image>().sprite = UiKit::Round("CardPlate", palette::Paper);
+    kit.Text(plate, "Title", title, 64, Centre, {420, 120}, {0, 0}, palette::Ink);
+}
+
 void BuildStartup(GameObject& panel, const UiKit& kit) {
     panel.AddComponent<StartupState>();
-    kit.Text(panel, "Ready", "GET READY", 64, Centre, {500, 100}, {0, 120}, palette::Paper);
+    LevelCard(panel, kit, "GET READY");
 }
 
 void BuildPlay(GameObject& panel, const UiKit& kit, const ContentData& data) {
     auto& play = panel.AddComponent<PlayState>();
     play.SetDisplayDelay(data.scene.timings.startupDisplayDelay);
-    play.SetLevelIndicator(kit.Text(panel, "LevelIndicator", "Level\n1", 40, Top, {300, 110}, {0, -80}));
+    play.SetLevelIndicator(
+        kit.Outlined(kit.Text(panel, "LevelIndicator", "Level\n1", 40, Top, {300, 110}, {0, -80})));
     kit.Picture(panel, "PauseBack", ui::MakeSprite("PauseBack", palette::Shade, ui::SpriteShape::Circle),
                 TopRight, {104, 104}, {-70, -70});
     Marker<PauseMenuButton>(
@@ -106,18 +171,19 @@ void BuildPlay(GameObject& panel, const UiKit& kit, const ContentData& data) {
     auto& pw = progress.AddComponent<ProgressWidget>();
     kit.Picture(progress, "Track", UiKit::Round("Track", {0, 0, 0, 0.35f}), Centre, {440, 36});
     pw._slider = kit.Bar(progress, "Slider", Centre, {430, 28});
-    pw._pointValue = kit.Text(progress, "Kg", "0 kg", 34, Centre, {440, 40}, {0, -42});
+    pw._pointValue = kit.Outlined(kit.Text(progress, "Kg", "0 kg", 34, Centre, {440, 46}, {0, -44}));
 
-    // The countdown in one line with its draining bar, over the weight's figure (good food adds
-    // nothing while it runs) and clear of the belt's tunnel, so the food coming out stays in sight.
-    GameObject& poison = kit.Box(panel, "Poison", Top, {440, 44}, {0, -217});
+    // The countdown in one line with its draining bar, laid over the weight bar while it runs (good
+    // food adds nothing then) with the weight's figure still under it, and clear of the belt's
+    // tunnel, so the food coming out stays in sight.
+    GameObject& poison = kit.Box(panel, "Poison", Top, {440, 44}, {0, -175});
     auto& poisonWidget = poison.AddComponent<PoisonWidget>();
     poisonWidget._poisonText = data.scene.poisonCaption;
     kit.Picture(poison, "Back", UiKit::Round("PoisonBack", palette::Shade), Centre, {440, 44});
     auto& bar = kit.Picture(poison, "Bar", UiKit::Flat("PoisonBar", palette::Poison), Centre, {430, 34});
     poisonWidget._progressBar = bar;
-    poisonWidget._pointValue = kit.Text(poison, "Seconds", data.scene.poisonCaption + ": 0", 30, Centre,
-                                        {440, 44}, {0, 0}, palette::Paper);
+    poisonWidget._pointValue = kit.Outlined(kit.Text(poison, "Seconds", data.scene.poisonCaption + ": 0", 30,
+                                                     Centre, {440, 44}, {0, 0}, palette::Paper));
 
     // The start-up hint: visible only in the first level after launch.
     GameObject& hint = kit.Box(panel, "StartupPanel", Bottom, {480, 150}, {0, 100});
@@ -126,7 +192,7 @@ void BuildPlay(GameObject& panel, const UiKit& kit, const ContentData& data) {
     startButton.targetGraphic = hint.GetComponent<ui::Image>();
     hint.AddComponent<StartupGameButton>();
     kit.Picture(hint, "Hand", UiKit::Icon("hand", palette::Paper), Centre, {120, 120}, {-160, 0});
-    kit.Text(hint, "Text", data.scene.startupHint, 44, Centre, {320, 120}, {60, 0});
+    kit.Outlined(kit.Text(hint, "Text", data.scene.startupHint, 44, Centre, {300, 120}, {60, 0}));
     play.SetStartupPanel(hint);
     AddPlayJuice(panel, kit, data, progress, hint);
 }
@@ -137,8 +203,10 @@ void BuildMultiplier(GameObject& panel, const UiKit& kit, const ContentData& dat
     state.SetDisplayTime(t.multiplierDisplayTime);
     state.SetTargetCPS(t.multiplierTargetCPS);
     state.SetSmoothSpeed(t.multiplierSmoothSpeed);
-    state.SetTapFastText(
-        kit.Text(panel, "TapFast", data.scene.tapFastText, 80, Top, {520, 130}, {0, -120}, palette::Accent));
+    // The prompt on a banner: the world (food flying off the belt) passes behind it.
+    kit.Picture(panel, "TapFastBanner", UiKit::Round("Banner", palette::Ink), Top, {520, 130}, {0, -120});
+    state.SetTapFastText(kit.Outlined(
+        kit.Text(panel, "TapFast", data.scene.tapFastText, 80, Top, {500, 120}, {0, -120}, palette::Accent)));
     // The gauge above the head: a half disc whose needle turns about the centre of its box.
     GameObject& dial = kit.Box(panel, "Dial", Top, {440, 440}, {0, -480});
     kit.Picture(dial, "Back", UiKit::Icon("dial-face", palette::Shade), Centre, {440, 440});
@@ -153,14 +221,15 @@ void BuildMultiplier(GameObject& panel, const UiKit& kit, const ContentData& dat
                 {40, 40});
     state.SetArrowParent(pivot.transform());
     kit.Picture(panel, "TapsBack", UiKit::Round("TapsBack", palette::Shade), Bottom, {340, 90}, {0, 110});
-    state.SetCpsField(kit.Text(panel, "Taps", "0 taps", 52, Bottom, {400, 80}, {0, 110}));
+    state.SetCpsField(kit.Outlined(kit.Text(panel, "Taps", "0 taps", 52, Bottom, {320, 80}, {0, 110})));
 }
 
 void BuildComplete(GameObject& panel, const UiKit& kit, const ContentData& data) {
     auto& state = panel.AddComponent<CompleteState>();
     state.SetDisplayTime(data.scene.timings.completeDisplayTime);
-    auto& result =
-        kit.Text(panel, "Result", "YOU GAINED 0 KG", 60, Top, {520, 160}, {0, -180}, palette::Accent);
+    kit.Picture(panel, "ResultBanner", UiKit::Round("Banner", palette::Ink), Top, {520, 130}, {0, -180});
+    auto& result = kit.Outlined(
+        kit.Text(panel, "Result", "YOU GAINED 0 KG", 60, Top, {500, 120}, {0, -180}, palette::Accent));
     state.SetResultField(result);
     const std::array<const char*, 3> names{"Snack", "Feast", "Banquet"};
     const std::array<glm::vec4, 3> colours{glm::vec4{0.8f, 0.5f, 0.3f, 1.f},
@@ -182,8 +251,8 @@ void BuildComplete(GameObject& panel, const UiKit& kit, const ContentData& data)
 
 void BuildPause(GameObject& panel, const UiKit& kit, const ContentData& data) {
     panel.AddComponent<PauseState>();
-    panel.AddComponent<ui::Image>().color = palette::Shade;
-    kit.Text(panel, "Title", "PAUSED", 72, Top, {480, 120}, {0, -150}, palette::Paper);
+    kit.Backdrop(panel, "Dim", palette::Shade);
+    kit.Outlined(kit.Text(panel, "Title", "PAUSED", 72, Top, {480, 120}, {0, -150}, palette::Paper));
     Switch<MusicButton>(kit, panel, "Music", "music", {-170, 230});
     Switch<SoundButton>(kit, panel, "Sound", "sound", {0, 230});
     Switch<VibrButton>(kit, panel, "Vibration", "vibration", {170, 230});
@@ -199,7 +268,9 @@ void BuildPause(GameObject& panel, const UiKit& kit, const ContentData& data) {
     auto& linkNotice = notice.AddComponent<LinkNotice>();
     linkNotice._text = data.scene.linkFailedText;
     linkNotice._group = group;
-    linkNotice._label = kit.Text(notice, "Text", data.scene.linkFailedText, 28, Centre, {470, 84});
+    auto& message = kit.Text(notice, "Text", data.scene.linkFailedText, 28, Centre, {470, 84});
+    message.overflow = ui::TextOverflow::Wrap;  // a sentence: two lines read better than small print
+    linkNotice._label = message;
 }
 
 void BuildGameScreen(GameObject& root, const UiKit& kit, const ContentData& data) {
@@ -208,7 +279,9 @@ void BuildGameScreen(GameObject& root, const UiKit& kit, const ContentData& data
     BuildPlay(kit.Panel(root, "PlayState"), kit, data);
     BuildMultiplier(kit.Panel(root, "MultiplierState"), kit, data);
     BuildComplete(kit.Panel(root, "CompleteState"), kit, data);
-    kit.Panel(root, "EndState").AddComponent<EndState>();
+    GameObject& end = kit.Panel(root, "EndState");
+    end.AddComponent<EndState>();
+    LevelCard(end, kit, nullptr);
     BuildPause(kit.Panel(root, "PauseState"), kit, data);
 }
 

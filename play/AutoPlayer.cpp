@@ -113,7 +113,7 @@ void AutoPlayer::Decide(engine::PointerState& pointer) {
         }
         return;
     }
-    engine::Camera* camera = MainCamera();
+    engine::Camera* camera = engine::Camera::main();
     if (!camera) return;
     if (!_holding) {
         _holding = true;
@@ -133,17 +133,6 @@ void AutoPlayer::Decide(engine::PointerState& pointer) {
     glm::vec3 want = _pressWorld + glm::vec3(TargetX() - _headXAtPress, 0.f, 0.f);
     glm::vec3 pixel = camera->WorldToScreenPoint(want);
     pointer.position = glm::vec2(pixel.x, pixel.y);
-}
-
-engine::Camera* AutoPlayer::MainCamera() {
-    const engine::Scene& scene = _engine.scene();
-    engine::Camera* camera = _camera.Get();
-    if (!camera || _cameraVersion != scene.structureVersion() || !camera->isMain() ||
-        !camera->isActiveAndEnabled()) {
-        _camera = engine::Ref<engine::Camera>(engine::Camera::main(scene));
-        _cameraVersion = scene.structureVersion();
-    }
-    return _camera.Get();
 }
 
 }  // namespace chowline::play

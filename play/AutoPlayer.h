@@ -4,14 +4,12 @@
 // food (it projects the food through the camera), and in the bonus phase it taps fast.
 #include <glm/glm.hpp>
 
-#include <cstdint>
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/platform/Platform.h"
 
 namespace engine {
-class Camera;
 class Engine;
 }  // namespace engine
 
@@ -48,17 +46,12 @@ private:
     // The parts it reads every frame, looked up once (container and scene look-ups are slow, and
     // the container's allocate) and again only if the screen or the head has gone.
     void Resolve();
-    engine::Camera* MainCamera();
 
     engine::Engine& _engine;
     GameContent& _content;
     Game* _game = nullptr;
     engine::Ref<HeadView> _head;
     engine::Ref<GameState> _screen;
-    // The main camera, looked up again only when the scene's structure changed or it stopped being
-    // the active main camera.
-    engine::Ref<engine::Camera> _camera;
-    std::uint64_t _cameraVersion = 0;
     // The mouth's catch box (centre in the head's frame, half extents) and how far in x from the
     // head poisoned food must stay, from the content.
     glm::vec3 _mouthCenter{0.f}, _mouthHalf{0.f};

@@ -9,7 +9,8 @@
 #   RUNS=5 PLAY_SECONDS=20 scripts/perf.sh   # quicker
 #
 # Figures (medians over RUNS runs; each run's three or four programs run one after the other):
-#   headless start to exit      chowline --headless --frames 1        vs godot3-server, empty project
+#   headless start to exit      chowline --headless --frames 1        vs godot3-server, empty project;
+#                               also less the time the measuring takes around /bin/true
 #   headless peak memory        the maximum resident set of those runs (/usr/bin/time)
 #   ten headless levels         chowline --headless --autoplay --levels 10 --seed 1, a fresh data folder
 #   window start to first frame chowline --frames 1 in a 540 x 1170 window under Xvfb (software GL)
@@ -148,6 +149,9 @@ measure warmup - "${ENGINE_HEADLESS[@]}"
 for i in $(seq "$RUNS"); do
   measure chowline-headless - "${HEADLESS[@]}"
   measure engine-headless - "${ENGINE_HEADLESS[@]}"
+  # The measuring itself (timeout, /usr/bin/time, this loop) around a program that does nothing:
+  # shown beside the start-up figures, which include it.
+  measure harness - /bin/true
   mkdir -p "$WORK/levels-$i"  # a fresh data folder: saved progress would start at another level
   measure chowline-levels - "$BIN" --headless --autoplay --levels 10 --seed 1 --data-dir "$WORK/levels-$i"
 done
@@ -228,6 +232,9 @@ echo
 figure "figure" "measured" "target"
 r=$(calc "%.1f" "$ch_s" "$en_s" "b / a")
 figure "headless start to exit" "$(calc "%.1f ms" "$ch_s" 0 "a * 1000") vs engine $(calc "%.1f ms" "$en_s" 0 "a * 1000"): ${r}x" "$(verdict "$r" ge 8)"
+hn_s=$(median "$WORK/harness.txt" 1)
+r=$(calc "%.1f" "$ch_s" "$en_s" "(b - $hn_s) / (a - $hn_s)")
+figure "  less the measuring ($(calc "%.1f ms" "$hn_s" 0 "a * 1000") for /bin/true)" "$(calc "%.1f ms" "$ch_s" 0 "(a - $hn_s) * 1000") vs engine $(calc "%.1f ms" "$en_s" 0 "(a - $hn_s) * 1000"): ${r}x" "$(verdict "$r" ge 8)"
 figure "headless peak memory" "$(calc "%.1f MB" "$ch_kb" 0 "a / 1000") (engine $(calc "%.1f MB" "$en_kb" 0 "a / 1000"))" "$(verdict "$(calc "%.2f" "$ch_kb" 0 "a / 1000")" le 13)"
 figure "ten headless levels, wall" "$(calc "%.0f ms" "$lv_s" 0 "a * 1000") (CPU time $(calc "%.0f ms" "$(median "$lv" 4)" 0 "a * 1000"))" "$(verdict "$(calc "%.1f" "$lv_s" 0 "a * 1000")" le 150)"
 if [ -s "$cw" ]; then

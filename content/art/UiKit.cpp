@@ -1,5 +1,7 @@
 #include "content/art/UiKit.h"
 
+#include <algorithm>
+
 namespace chowline::content {
 
 using engine::GameObject;
@@ -23,7 +25,24 @@ ui::Label& UiKit::Text(GameObject& parent, const std::string& name, const std::s
     auto& label = Box(parent, name, anchor, size, offset).AddComponent<ui::Label>(text);
     label.fontSize = fontSize * _unit;
     label.color = color;
+    label.overflow = ui::TextOverflow::Shrink;
     return label;
+}
+
+ui::Label& UiKit::Outlined(ui::Label& label, glm::vec4 color) const {
+    label.outlineColor = color;
+    label.outlineWidth = std::max(3.f * _unit, 0.085f * label.fontSize);
+    return label;
+}
+
+ui::Image& UiKit::Backdrop(GameObject& parent, const std::string& name, glm::vec4 color) const {
+    GameObject& go = parent.scene().CreateObject(name, &parent.transform());
+    auto& rect = go.AddComponent<ui::RectTransform>();
+    rect.Stretch();
+    rect.layoutOnScreen = true;
+    auto& image = go.AddComponent<ui::Image>();
+    image.color = color;
+    return image;
 }
 
 ui::Image& UiKit::Picture(GameObject& parent, const std::string& name, ui::SpritePtr sprite, glm::vec2 anchor,

@@ -34,19 +34,27 @@ public:
     // A child filling its parent.
     engine::GameObject& Panel(engine::GameObject& parent, const std::string& name) const;
     // A child of `size` layout pixels whose centre sits `offset` layout pixels from `anchor`.
-    engine::GameObject& Box(engine::GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size,
-                            glm::vec2 offset = glm::vec2(0.f)) const;
+    engine::GameObject& Box(engine::GameObject& parent, const std::string& name, glm::vec2 anchor,
+                            glm::vec2 size, glm::vec2 offset = glm::vec2(0.f)) const;
+    // A label whose text fits its box by size: it breaks lines only where the text does.
     engine::ui::Label& Text(engine::GameObject& parent, const std::string& name, const std::string& text,
-                            float fontSize, glm::vec2 anchor, glm::vec2 size, glm::vec2 offset = glm::vec2(0.f),
-                            glm::vec4 color = palette::Paper) const;
-    engine::ui::Image& Picture(engine::GameObject& parent, const std::string& name, engine::ui::SpritePtr sprite,
-                               glm::vec2 anchor, glm::vec2 size, glm::vec2 offset = glm::vec2(0.f)) const;
+                            float fontSize, glm::vec2 anchor, glm::vec2 size,
+                            glm::vec2 offset = glm::vec2(0.f), glm::vec4 color = palette::Paper) const;
+    engine::ui::Image& Picture(engine::GameObject& parent, const std::string& name,
+                               engine::ui::SpritePtr sprite, glm::vec2 anchor, glm::vec2 size,
+                               glm::vec2 offset = glm::vec2(0.f)) const;
     // An object with an image and a button control; add the game's button class to it.
-    engine::ui::Button& Button(engine::GameObject& parent, const std::string& name, engine::ui::SpritePtr sprite,
-                               glm::vec2 anchor, glm::vec2 size, glm::vec2 offset = glm::vec2(0.f),
-                               const std::string& caption = {}) const;
-    engine::ui::Slider& Bar(engine::GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size,
-                            glm::vec2 offset = glm::vec2(0.f)) const;
+    engine::ui::Button& Button(engine::GameObject& parent, const std::string& name,
+                               engine::ui::SpritePtr sprite, glm::vec2 anchor, glm::vec2 size,
+                               glm::vec2 offset = glm::vec2(0.f), const std::string& caption = {}) const;
+    engine::ui::Slider& Bar(engine::GameObject& parent, const std::string& name, glm::vec2 anchor,
+                            glm::vec2 size, glm::vec2 offset = glm::vec2(0.f)) const;
+    // An image filling the whole screen however narrow its parent is (the safe area, a tablet's
+    // column), moving with its parent's slides. Make it first among its siblings so it draws beneath
+    // them.
+    engine::ui::Image& Backdrop(engine::GameObject& parent, const std::string& name, glm::vec4 color) const;
+    // Gives a label that sits on the world an outline that reads against any background.
+    engine::ui::Label& Outlined(engine::ui::Label& label, glm::vec4 color = palette::Ink) const;
 
     static engine::ui::SpritePtr Icon(const std::string& icon, glm::vec4 color = palette::Paper);
     static engine::ui::SpritePtr Round(const std::string& name, glm::vec4 color);

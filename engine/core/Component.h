@@ -17,6 +17,8 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *_gameObject; }
+    // False until the component is added to an object.
+    bool attached() const { return _gameObject != nullptr; }
     Transform& transform() const;
 
     // A behaviour's own flag; the object's activation is separate.

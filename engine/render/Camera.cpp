@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -24,6 +25,11 @@ Camera* Camera::main() {
 }
 
 Camera* Camera::main(const Scene& scene) {
+    // Many components ask every frame: the walk is done again only when the scene's structure (which
+    // includes the main flags) has changed since.
+    thread_local std::uint64_t cachedVersion = 0;
+    thread_local Ref<Camera> cached;
+    if (cachedVersion == scene.structureVersion() && (!cached.Raw() || cached)) return cached.Get();
     Camera* found = nullptr;
     for (const auto& root : scene.roots()) {
         root->Visit(false, [&](const GameObject& go) {
@@ -38,7 +44,15 @@ Camera* Camera::main(const Scene& scene) {
         });
         if (found) break;
     }
+    cachedVersion = scene.structureVersion();
+    cached = Ref<Camera>(found);
     return found;
+}
+
+void Camera::SetMain(bool isMain) {
+    if (_isMain == isMain) return;
+    _isMain = isMain;
+    if (attached()) gameObject().scene().StructureChanged();
 }
 
 glm::vec3 Camera::ToCameraSpace(const glm::vec3& world) const {

@@ -22,7 +22,7 @@ public:
     void SetFarClipPlane(float f) { _far = f; }
     // Marks the scene's main camera (the one main() finds).
     bool isMain() const { return _isMain; }
-    void SetMain(bool isMain) { _isMain = isMain; }
+    void SetMain(bool isMain);
 
     // Screen size in pixels and width / height, from the running engine's platform.
     glm::vec2 pixelSize() const;

@@ -39,7 +39,11 @@ void RectTransform::Resolve(PixelRect& layout, Mapping& toScreen) const {
     }
     PixelRect parent = Canvas::ScreenRect();
     Mapping parentToScreen;
-    if (const RectTransform* p = LayoutParent(*this)) p->Resolve(parent, parentToScreen);
+    if (const RectTransform* p = LayoutParent(*this)) {
+        PixelRect parentLayout;
+        p->Resolve(parentLayout, parentToScreen);
+        if (!layoutOnScreen) parent = parentLayout;
+    }
 
     glm::vec2 origin(parent.x, parent.y), size(parent.width, parent.height);
     glm::vec2 lo = origin + size * anchorMin + offsetMin;

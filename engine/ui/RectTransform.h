@@ -20,6 +20,10 @@ public:
     glm::vec2 offsetMin{0.f};
     glm::vec2 offsetMax{0.f};
     glm::vec2 pivot{0.5f};  // fraction of the rect that scaling keeps in place; the centre by default
+    // Anchors and offsets against the whole screen instead of the parent rect, while the ancestors'
+    // moves and scales still carry over: a backdrop that reaches past a narrowed parent (a safe
+    // area, a tablet's column) yet slides with its panel.
+    bool layoutOnScreen = false;
 
     // Fills the parent: anchors 0..1, no offsets.
     void Stretch();

@@ -47,7 +47,13 @@ void GameLoopState::CompleteSlide(unsigned visit, void (GameLoopState::*hook)())
 void GameLoopState::EnterTransition(std::function<void()> completeTransition) {
     namespace tw = engine::tween;
     // Both moves act on the same coordinate; the later one writes last and ends the panel at 0.
-    tw::LocalMoveX(transform(), 2.f * ScreenWidth(), 0.05f);
+    // The panel shows from the start of the first, off the screen to the right: the moves begin to
+    // act in a later tween update, and a frame drawn before that must not show the panel where it
+    // stood when it was last left (over the panel it replaces).
+    const float start = 2.f * ScreenWidth();
+    glm::vec3 at = transform().localPosition();
+    transform().SetLocalPosition({start, at.y, at.z});
+    tw::LocalMoveX(transform(), start, 0.05f);
     AppExtensions::Enable(*this);
     tw::LocalMoveX(transform(), 0.f, TransitionTime).OnComplete([complete = std::move(completeTransition)] {
         if (complete) complete();

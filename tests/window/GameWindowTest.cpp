@@ -29,8 +29,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/PngFile.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -276,7 +276,8 @@ TEST_F(GameWindowTest, BonusPhaseShowsTheHeadUnderTheGaugeAndTheTapCounter) {
     EXPECT_NEAR(centre, camera.ToScreen(head).x, 20.f) << "the head in the middle";
     // The whole head on its grown neck: the top of its hair shows, below the gauge's base line.
     int hairTop = -1;
-    for (int y = 0; y < ScreenHeight; ++y)
+    // Below the prompt's banner, whose orange-on-ink outline has the hair's browns in its blend.
+    for (int y = 0; y < ScreenHeight - 200; ++y)
         if (Count(shot.image, {220, y, 320, y + 1}, IsHair) > 20) hairTop = y;
     EXPECT_GT(hairTop, band.y0) << "hair above the chin";
     EXPECT_LT(hairTop, ScreenHeight - 480) << "the hair's top below the gauge";
@@ -470,40 +471,17 @@ TEST_F(GameWindowTest, AMouseDragMovesTheHeadAsFarAsTheFingerMovedOverTheField) 
     // up with the drag, and the screenshot comes well after it.
     Running game(Command(5.f, false, "0.0166667", 60), Env());
     ASSERT_TRUE(game.WaitFor("Level 1 started", 15.0)) << game.output;
-    // Press in the middle of the field once play has begun, drag 80 pixels right, release.
+    // Press in the middle of the field once play has begun (well after the card before the level has
+    // gone, even when frames come slowly on a busy machine), drag 80 pixels right, release.
     const glm::ivec2 press(270, 600), release(350, 600);  // window pixels from the top left
-    int xdotool = RunProgram({"xdotool",
-                              "search",
-                              "--sync",
-                              "--name",
-                              "Chowline",
-                              "sleep",
-                              "0.8",
-                              "mousemove",
-                              "--window",
-                              "%1",
-                              std::to_string(press.x),
-                              std::to_string(press.y),
-                              "mousedown",
-                              "1",
-                              "sleep",
-                              "0.25",
-                              "mousemove",
-                              "--window",
-                              "%1",
-                              "310",
-                              "600",
-                              "sleep",
-                              "0.1",
-                              "mousemove",
-                              "--window",
-                              "%1",
-                              std::to_string(release.x),
-                              std::to_string(release.y),
-                              "sleep",
-                              "0.25",
-                              "mouseup",
-                              "1"});
+    int xdotool =
+        RunProgram({"xdotool", "search", "--sync", "--name", "Chowline", "sleep", "1.5", "mousemove",
+                    "--window", "%1", std::to_string(press.x), std::to_string(press.y), "mousedown", "1",
+                    "sleep", "0.25", "mousemove", "--window", "%1", "310", "600", "sleep", "0.1", "mousemove",
+                    "--window", "%1", std::to_string(release.x), std::to_string(release.y),
+                    // Held still at the end for a few frames even when they come slowly: a
+                    // release in the frame of the last move would leave that move unseen.
+                    "sleep", "0.6", "mouseup", "1"});
     ASSERT_EQ(xdotool, 0) << "xdotool failed (is the xdotool package installed?)";
     ASSERT_EQ(game.Finish(20.0), 0) << game.output;
     ASSERT_TRUE(std::filesystem::exists(dir.path() / "shot.png")) << game.output;

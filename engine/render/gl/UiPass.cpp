@@ -29,6 +29,7 @@ layout(location = 5) in vec4 aColor;
 layout(location = 6) in vec4 aAB;
 layout(location = 7) in vec4 aCKind;  // c in xy, the shape kind in z
 layout(location = 8) in vec4 aParams;
+layout(location = 9) in vec4 aOutline;  // a text's outline colour
 uniform vec2 uScreen;
 out vec2 vLocal;
 out vec2 vUv;
@@ -36,6 +37,7 @@ flat out vec4 vColor;
 flat out vec4 vAB;
 flat out vec3 vCKind;
 flat out vec4 vParams;
+flat out vec4 vOutline;
 void main() {
     vLocal = aQuad.xy + aCorner * aQuad.zw;
     vUv = vec2(aCorner.x, 1.0 - aCorner.y);
@@ -43,6 +45,7 @@ void main() {
     vAB = aAB;
     vCKind = aCKind.xyz;
     vParams = aParams;
+    vOutline = aOutline;
     vec2 p = (aXform * vec3(vLocal, 1.0)).xy;
     gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
@@ -56,9 +59,16 @@ in vec2 vUv;
 flat in vec4 vColor;
 flat in vec4 vAB;
 flat in vec3 vCKind;
-flat in vec4 vParams;  // radius, stroke, clip x, pixel size
+flat in vec4 vParams;  // radius (a text's outline width in its texels), stroke, clip x, pixel size
+flat in vec4 vOutline;
 uniform sampler2D uTexture;
 out vec4 fragColor;
+
+// The text's coverage at uv; nothing outside the texture (the outline reaches past its edges).
+float coverageAt(vec2 uv) {
+    if (any(lessThan(uv, vec2(0.0))) || any(greaterThan(uv, vec2(1.0)))) return 0.0;
+    return texture(uTexture, uv).a;
+}
 
 float sdBox(vec2 p, vec2 b, float r) {
     r = min(r, min(b.x, b.y));
@@ -94,8 +104,28 @@ void main() {
     int kind = int(vCKind.z + 0.5);
     vec2 p = vLocal;
     if (kind == 5) {
-        vec4 t = texture(uTexture, vUv);
-        fragColor = t * vec4(vColor.rgb * vColor.a, vColor.a);
+        // The texture fills the box a +- b; the quad may be larger by the outline's width.
+        vec2 uv = (p - (a - b)) / (2.0 * b);
+        uv.y = 1.0 - uv.y;
+        vec4 t = coverageAt(uv) > 0.0 ? texture(uTexture, uv) : vec4(0.0);
+        vec4 text = t * vec4(vColor.rgb * vColor.a, vColor.a);
+        float w = vParams.x;
+        if (w <= 0.0) {
+            fragColor = text;
+            return;
+        }
+        // The outline: the glyphs' coverage spread by w texels (the largest coverage on two rings).
+        vec2 texel = 1.0 / vec2(textureSize(uTexture, 0));
+        float band = t.a;
+        for (int i = 0; i < 8; ++i) {
+            float angle = float(i) * 0.7853982;
+            vec2 d = vec2(cos(angle), sin(angle)) * texel * w;
+            band = max(band, coverageAt(uv + d));
+            band = max(band, coverageAt(uv + 0.5 * d));
+        }
+        vec4 under = vec4(vOutline.rgb, 1.0) * (vOutline.a * vColor.a * band);
+        fragColor = text + under * (1.0 - text.a);
+        if (fragColor.a <= 0.0) discard;
         return;
     }
     float d;
@@ -172,7 +202,7 @@ UiPass::UiPass(bool gles, TextCache& text)
     glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-    for (GLuint at = 1; at <= 8; ++at) {
+    for (GLuint at = 1; at <= 9; ++at) {
         glEnableVertexAttribArray(at);
         glVertexAttribDivisor(at, 1);
     }
@@ -231,6 +261,7 @@ void UiPass::Submit(glm::vec2 screen) {
         glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, at(base + offsetof(Instance, ab)));
         glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, at(base + offsetof(Instance, cKind)));
         glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, at(base + offsetof(Instance, params)));
+        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(base + offsetof(Instance, outline)));
         glBindTexture(GL_TEXTURE_2D, run.texture);
         glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(run.count));
         ++_counts.drawCalls;
@@ -330,31 +361,57 @@ void UiPass::DrawLabel(const ui::Label& label, const ui::RectTransform& rect, co
     if (a <= 0.f) return;
     // Rendered at the layout's size (a popup growing in does not re-render its text every frame) and
     // scaled when drawn.
+    const float outline = label.outlineColor.a > 0.f ? std::max(label.outlineWidth, 0.f) : 0.f;
+    const bool shrink = label.overflow == ui::TextOverflow::Shrink;
     int pixelSize = static_cast<int>(std::lround(label.fontSize * _scale));
-    int wrap = static_cast<int>(std::floor(r.width / scale.x * _scale));
+    int wrap = shrink ? 0 : static_cast<int>(std::floor(r.width / scale.x * _scale));
     const TextCache::Image* text = _text.Get(label, pixelSize, std::max(wrap, 0));
+    if (text && shrink) text = Fitted(label, pixelSize, text, glm::vec2(r.width, r.height) / scale, outline);
     if (!text) return;
     glm::vec2 size = glm::vec2(text->size) / _scale * scale;
-    if (r.width > 0.f && size.x > r.width)
+    if (!shrink && r.width > 0.f && size.x > r.width)
         size *= r.width / size.x;  // a word longer than the rect: shrink it
     int h = Horizontal(label.alignment), v = Vertical(label.alignment);
-    glm::vec2 at(h == 0   ? r.x
+    glm::vec2 pad = glm::vec2(outline) * scale;  // the outline stays inside the rect
+    glm::vec2 at(h == 0   ? r.x + pad.x
                  : h == 1 ? r.x + 0.5f * (r.width - size.x)
-                          : r.x + r.width - size.x,
-                 v == 0   ? r.y
+                          : r.x + r.width - size.x - pad.x,
+                 v == 0   ? r.y + pad.y
                  : v == 1 ? r.y + 0.5f * (r.height - size.y)
-                          : r.y + r.height - size.y);
+                          : r.y + r.height - size.y - pad.y);
     if (xform == glm::mat3(1.f) && size == glm::vec2(text->size) / _scale)
         at = glm::round(at * _scale) / _scale;  // whole drawable pixels: crisp glyphs
     UiShape quad{ShapeKind::Texture, at + 0.5f * size, 0.5f * size};
-    DrawShape(quad, glm::vec4(1.f, 1.f, 1.f, a), at.x + size.x + 1.f, xform, text->texture);
+    quad.radius = outline * scale.x;  // how far the quad reaches past the texture
+    glm::vec4 band = outline > 0.f ? label.outlineColor : glm::vec4(0.f);
+    DrawShape(quad, glm::vec4(1.f, 1.f, 1.f, a), at.x + size.x + quad.radius + 1.f, xform, text->texture,
+              {outline * _scale, band});
     ++_counts.labels;
 }
 
+const TextCache::Image* UiPass::Fitted(const ui::Label& label, int pixelSize, const TextCache::Image* text,
+                                       glm::vec2 room, float outline) {
+    // In drawable pixels of the layout: the outline takes its width on both sides.
+    room = glm::vec2(room.x - 2.f * outline, room.y) * _scale;
+    if (room.x <= 0.f || room.y <= 0.f) return nullptr;
+    // Glyphs do not scale exactly with the size, so step down from the estimate until it fits.
+    for (int tries = 0; tries < 6 && text; ++tries) {
+        glm::vec2 size(text->size);
+        float fit = std::min(room.x / size.x, room.y / size.y);
+        if (fit >= 1.f || pixelSize <= 1) return text;
+        int smaller =
+            std::min(pixelSize - 1, static_cast<int>(std::floor(static_cast<float>(pixelSize) * fit)));
+        pixelSize = std::max(smaller, 1);
+        text = _text.Get(label, pixelSize, 0);
+    }
+    return text;
+}
+
 void UiPass::DrawShape(const UiShape& s, const glm::vec4& color, float clipMaxX, const glm::mat3& xform,
-                       GLuint texture) {
+                       GLuint texture, const TextOutline& outline) {
     PixelRect bounds = ShapeBounds(s);
-    float margin = s.kind == ShapeKind::Texture ? 0.f : 1.5f / _scale;  // room for the smoothed edge
+    // Room for the smoothed edge; a text's quad reaches past its texture by its outline.
+    float margin = s.kind == ShapeKind::Texture ? s.radius : 1.5f / _scale;
     float right = std::min(bounds.x + bounds.width + margin, clipMaxX + margin);
     float left = bounds.x - margin;
     if (right <= left) return;
@@ -367,7 +424,9 @@ void UiPass::DrawShape(const UiShape& s, const glm::vec4& color, float clipMaxX,
     ++run.count;
     _instances.push_back({glm::vec4(left, bounds.y - margin, right - left, bounds.height + 2.f * margin),
                           xform, color, glm::vec4(s.a, s.b), glm::vec4(s.c, static_cast<float>(s.kind), 0.f),
-                          glm::vec4(s.radius, s.stroke, clipMaxX, 1.f / _scale)});
+                          glm::vec4(s.kind == ShapeKind::Texture ? outline.texels : s.radius, s.stroke,
+                                    clipMaxX, 1.f / _scale),
+                          outline.color});
     ++_counts.shapes;
 }
 

@@ -17,6 +17,7 @@
 
 #include "engine/render/gl/GlHandles.h"
 #include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/TextCache.h"
 #include "engine/render/gl/UiShapes.h"
 
 namespace engine {
@@ -33,12 +34,16 @@ class Slider;
 
 namespace engine::gl {
 
-class TextCache;
-
 struct UiStyle {
     glm::vec4 sliderTrack{0.08f, 0.08f, 0.12f, 0.55f};  // drawn when the slider's object has no image
     glm::vec4 sliderFill{1.f, 0.76f, 0.18f, 1.f};
     float pressedTint = 0.78f;  // a pressed button's colour is multiplied by this
+};
+
+// A text's outline as the 2D pass draws it: its width in texels of the text's texture, its colour.
+struct TextOutline {
+    float texels = 0.f;
+    glm::vec4 color{0.f};
 };
 
 class UiPass {
@@ -62,7 +67,11 @@ private:
     void DrawLabel(const ui::Label& label, const ui::RectTransform& rect, const glm::mat3& xform,
                    float alpha);
     void DrawShape(const UiShape& shape, const glm::vec4& color, float clipMaxX, const glm::mat3& xform,
-                   GLuint texture = 0);
+                   GLuint texture = 0, const TextOutline& outline = {});
+    // The label's text at the largest size up to `pixelSize` that fits `room` (layout pixels, with
+    // `outline` on each side), lines broken only where the text breaks them.
+    const TextCache::Image* Fitted(const ui::Label& label, int pixelSize, const TextCache::Image* text,
+                                   glm::vec2 room, float outline);
     const ui::Button* ButtonFor(const ui::Image& image) const;
     void Submit(glm::vec2 screen);
 
@@ -71,9 +80,11 @@ private:
         glm::vec4 quad;  // the quad to cover in local pixels: min corner, size
         glm::mat3 xform;
         glm::vec4 color;
-        glm::vec4 ab;      // the shape's a and b
-        glm::vec4 cKind;   // the shape's c, its kind
-        glm::vec4 params;  // corner radius or half line width, outline width, clip x, pixel size
+        glm::vec4 ab;       // the shape's a and b
+        glm::vec4 cKind;    // the shape's c, its kind
+        glm::vec4 params;   // corner radius or half line width (a text: its outline's width in
+                            // texels), outline width, clip x, pixel size
+        glm::vec4 outline;  // a text's outline colour
     };
     // Shapes drawn together: instances [first, first + count), with one texture (0: none needed).
     struct Run {

@@ -69,6 +69,23 @@ TEST_F(RectTransformTest, NestedRectsUseTheParentRectEvenThroughPlainObjects) {
     ExpectRect(child.ScreenRect(), 270, 595, 240, 282.5f);
 }
 
+TEST_F(RectTransformTest, ABackdropLaidOutOnTheScreenReachesPastANarrowParentAndSlidesWithIt) {
+    // A tablet's column below a notch: 100..440 x 0..1080.
+    auto& column = Make(&canvas.transform(), {0, 0}, {1, 1}, {100, 0}, {-100, -90});
+    auto& panel = Make(&column.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    auto& backdrop = Make(&panel.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    backdrop.layoutOnScreen = true;
+    auto& inset = Make(&panel.transform(), {0, 0}, {1, 1}, {10, 10}, {-10, -10});
+    inset.layoutOnScreen = true;
+    ExpectRect(panel.ScreenRect(), 100, 0, 340, 1080);
+    ExpectRect(backdrop.ScreenRect(), 0, 0, 540, 1170);
+    ExpectRect(inset.ScreenRect(), 10, 10, 520, 1150);
+    // The panel slides in from the right: the backdrop goes with it.
+    panel.transform().SetLocalPosition({270, 0, 0});
+    ExpectRect(backdrop.ScreenRect(), 270, 0, 540, 1170);
+    ExpectRect(backdrop.LayoutRect(), 0, 0, 540, 1170);
+}
+
 TEST_F(RectTransformTest, LocalPositionSlidesAndScaleShrinksAboutThePivot) {
     auto& screen = Make(&canvas.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
     auto& button = Make(&screen.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {-100, -50}, {100, 50});
