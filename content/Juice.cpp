@@ -45,7 +45,7 @@ void AddResultJuice(GameObject& panel, const UiKit& kit, ui::Label& result,
     auto& juice = panel.AddComponent<ResultJuice>();
     juice.resultField = result;
     juice.medals = medals;
-    juice.sparkSize = 22.f * kit.unit();
+    juice.sparkSize = 30.f * kit.unit();
     juice.burstRadius = 190.f * kit.unit();
 }
 

@@ -190,9 +190,10 @@ void BuildPlay(GameObject& panel, const UiKit& kit, const ContentData& data) {
     pw._slider = kit.Bar(progress, "Slider", Centre, {430, 28});
     pw._pointValue = kit.Outlined(kit.Text(progress, "Kg", "0 kg", 34, Centre, {440, 46}, {0, -44}));
 
-    // The countdown in one line with its draining bar, over the weight's figure (good food adds
-    // nothing while it runs) and clear of the belt's tunnel, so the food coming out stays in sight.
-    GameObject& poison = kit.Box(panel, "Poison", Top, {440, 44}, {0, -217});
+    // The countdown in one line with its draining bar, laid over the weight bar while it runs (good
+    // food adds nothing then) with the weight's figure still under it, and clear of the belt's
+    // tunnel, so the food coming out stays in sight.
+    GameObject& poison = kit.Box(panel, "Poison", Top, {440, 44}, {0, -175});
     auto& poisonWidget = poison.AddComponent<PoisonWidget>();
     poisonWidget._poisonText = data.scene.poisonCaption;
     kit.Picture(poison, "Back", UiKit::Round("PoisonBack", palette::Shade), Centre, {440, 44});

@@ -29,6 +29,7 @@ void PlayerInput::OnUpdate() {
 void PlayerInput::OnHold(glm::vec3 position) {
     _hold = true;
     _startHold = position;
+    ++_holdCount;
     HoldStart.Invoke();
 }
 

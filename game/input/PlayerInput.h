@@ -27,6 +27,10 @@ public:
     // scene had no main camera when it did).
     void OnUpdate();
 
+    // Presses seen so far: a listener that remembers the count at its HoldStart can tell later
+    // whether the hold in progress is one it heard begin.
+    unsigned HoldCount() const { return _holdCount; }
+
     engine::Event<glm::vec3> PositionChange;  // the plane point's offset from the press point
     engine::Event<> HoldStart;                // button 0 went down
     engine::Event<> HoldEnd;                  // button 0 went up
@@ -41,6 +45,7 @@ private:
     engine::Plane _surface;
     bool _hold = false;
     glm::vec3 _startHold{0.f};
+    unsigned _holdCount = 0;
 };
 
 }  // namespace chowline

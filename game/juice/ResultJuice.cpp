@@ -24,7 +24,7 @@ namespace {
 namespace tw = engine::tween;
 namespace ui = engine::ui;
 
-constexpr int SparkCount = 12;
+constexpr int SparkCount = 16;
 constexpr float BurstTime = 0.5f;
 constexpr float TickGap = 0.05f;  // seconds between count ticks at most
 

@@ -78,11 +78,10 @@ void PlayState::OnEnterState() {
         if (PlayState* s = self.Get()) s->OnStartHolding();
     });
 
-    // A hold that began before play listened (during the slide-in, a pause, the bonus phase)
-    // steers from the head's place now, not from where an earlier hold began: the first offset
-    // heard re-bases it, so the head does not jump and never leaves its height and depth.
-    _headPosition = Head().transform().position();
-    _rebaseHold = true;
+    // A hold that began while play was not listening (during the slide-in, a pause, the bonus
+    // phase) steers from the head's place now, not from where an earlier hold began; a hold heard
+    // before a pause goes on from where it began.
+    if (input.HoldCount() != _heardHold) _headPosition = Head().transform().position();
 
     label->SetText("Level\n" + std::to_string(Session().FakeLevel() + 1));
 
@@ -109,14 +108,10 @@ void PlayState::UnsubscribeInput() {
 
 void PlayState::OnStartHolding() {
     _headPosition = Head().transform().position();
-    _rebaseHold = false;
+    _heardHold = Input().HoldCount();
 }
 
 void PlayState::OnPositionChanged(glm::vec3 offset) {
-    if (_rebaseHold) {
-        _headPosition = Head().transform().position() - glm::vec3(offset.x, 0.f, 0.f);
-        _rebaseHold = false;
-    }
     const float x = std::clamp(_headPosition.x + offset.x, -1.f, 1.f);
     Head().transform().SetPosition({x, _headPosition.y, _headPosition.z});
 }

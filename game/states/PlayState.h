@@ -69,7 +69,7 @@ private:
     engine::Ref<ConveyorController> _conveyor;
 
     glm::vec3 _headPosition{0.f};  // the head's world position when the current hold began
-    bool _rebaseHold = false;      // play (re)started listening: the next offset re-bases the hold
+    unsigned _heardHold = 0;       // the input's hold count at the last hold this state heard begin
     engine::tween::Sequence _clip;
 
     float _displayDelay;

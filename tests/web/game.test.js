@@ -126,7 +126,8 @@ test('the phone page reaches its first frame without a console error, the belt, 
 test('a touch drag moves the head as far as the finger moved on the field', async () => {
   const game = await s.openGame(browser, server);
   try {
-    const start = await s.waitForState(game.page, (st) => st.state === 'play', 'play');
+    // Play has settled in (its panel stands still), so nothing but the finger moves the head.
+    await settledButton(game.page, 'Pause', (st) => st.state === 'play');
     const cdp = await game.context.newCDPSession(game.page);
     const touch = (type, p) =>
       cdp.send('Input.dispatchTouchEvent', { type, touchPoints: p ? [{ x: p.x, y: p.y, id: 1 }] : [] });
@@ -155,7 +156,7 @@ test('a touch drag moves the head as far as the finger moved on the field', asyn
     const end = await s.gameState(game.page);
     const moved = held.pointerFloorX - down.pointerFloorX;
     assert.ok(moved > 0.3, `the finger moved ${moved} on the field`);
-    const expected = start.headX + Math.max(-1, Math.min(1, moved));
+    const expected = down.headX + Math.max(-1, Math.min(1, moved));
     assert.ok(Math.abs(end.headX - expected) < 0.03, `head at ${end.headX}, the finger moved it to ${expected}`);
   } finally {
     await game.context.close();
@@ -317,6 +318,29 @@ test('a tablet shows the interface in a centred column, as the desktop does', as
     assert.deepEqual(game.errors, []);
   } finally {
     await game.context.close();
+  }
+});
+
+test('a browser without WebGL 2 gets a clear message instead of the game', async () => {
+  const context = await browser.newContext({ ...s.PHONE, serviceWorkers: 'block' });
+  const page = await context.newPage();
+  await page.addInitScript(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+    };
+  });
+  try {
+    const requested = [];
+    page.on('request', (r) => requested.push(new URL(r.url()).pathname));
+    await page.goto(server.url);
+    const text = await page.locator('#status').textContent();
+    assert.match(text, /needs WebGL 2/);
+    assert.ok(await page.locator('#status').isVisible());
+    await page.waitForTimeout(300);
+    assert.ok(!requested.includes('/game.wasm'), 'the game is not even downloaded');
+  } finally {
+    await context.close();
   }
 });
 

@@ -1,5 +1,5 @@
 // A picture of the game in the phone profile (390 x 844 CSS pixels at 3 device pixels each), with the
-// built-in player at a fixed seed, taken at a game time:
+// built-in player at a fixed seed and a fixed 1/60 s of game time a frame, taken at a game time:
 //   node tests/web/screenshot.js docs/web-phone.png [seconds=12]     (after make web)
 'use strict';
 const fs = require('node:fs');
@@ -13,7 +13,7 @@ const s = require('./support.js');
   try {
     const context = await browser.newContext({ ...s.PHONE, serviceWorkers: 'block' });
     const page = await context.newPage();
-    await page.goto(server.url + '?autoplay=1&seed=3');
+    await page.goto(server.url + '?autoplay=1&seed=3&step=0.0166667');
     await s.waitForFirstFrame(page);
     await s.waitForState(page, (st) => st.gameTime >= Number(at), `game time ${at} s`, 120000);
     fs.writeFileSync(file, await page.screenshot({ scale: 'device' }));
