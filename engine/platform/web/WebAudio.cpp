@@ -47,7 +47,6 @@ struct WebAudio::Device {
     std::array<long, EffectSources> started{};  // when each source last started, for "oldest first"
     long plays = 0;
     ALuint musicSource = 0;
-    bool musicOn = false;
 
     ~Device() {
         if (context) {
@@ -130,7 +129,6 @@ void WebAudio::SetMusic(bool playing) {
         alSourceRewind(d.musicSource);
         alSourcePlay(d.musicSource);
     }
-    d.musicOn = playing;
 }
 
 bool WebAudio::musicPlaying() const {

@@ -125,7 +125,7 @@ struct WebPlatform::Impl {
 
     void Measure();
     glm::vec2 ToPixels(double cssX, double cssY) const {
-        // Pixel centres, origin bottom left, like the desktop's mouse points.
+        // Device pixels with the origin at the bottom left, as on every backend.
         return {static_cast<float>(cssX * ratio), static_cast<float>(drawable.y - cssY * ratio)};
     }
     void Unlock() {
