@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -15,16 +16,25 @@
 #include "engine/render/gl/UiPass.h"
 
 namespace engine {
+namespace {
+
+double Milliseconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
+
+}  // namespace
 
 struct GlRenderer::Impl {
     Impl(RenderSurface& p, GlRendererOptions o)
-        : platform(p),
+        : started(std::chrono::steady_clock::now()),
+          platform(p),
           options(std::move(o)),
           text(options.fontFile.empty() ? gl::FindSystemFont() : options.fontFile),
           scene(p.IsGles()),
           particles(p.IsGles()),
           ui(p.IsGles(), text) {}
 
+    std::chrono::steady_clock::time_point started;  // first, so that it is taken before the rest is made
     RenderSurface& platform;
     GlRendererOptions options;
     gl::TextCache text;
@@ -55,8 +65,10 @@ int GlRenderer::FrameTally::MedianDrawCalls() const {
 
 GlRenderer::GlRenderer(RenderSurface& platform, GlRendererOptions options)
     : _impl(std::make_unique<Impl>(platform, std::move(options))) {
-    Log::Info("Renderer: {} on {}, labels in {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)), _impl->text.fontFile().string());
+    Log::Info("Renderer: {} on {}, labels in {}, set up in {:.1f} ms",
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)), _impl->text.fontFile().string(),
+              Milliseconds(_impl->started));
 }
 
 GlRenderer::~GlRenderer() {
@@ -69,6 +81,7 @@ GlRenderer::~GlRenderer() {
 
 void GlRenderer::Render(const Scene& scene) {
     Impl& m = *_impl;
+    const auto started = std::chrono::steady_clock::now();
     glm::ivec2 drawable = m.platform.DrawableSize();
     PixelRect view = m.platform.Viewport();
     const glm::vec4& clear = m.options.clearColor;
@@ -113,6 +126,9 @@ void GlRenderer::Render(const Scene& scene) {
     m.stats.triangles += 2 * counts.shapes;
     m.text.EndFrame();
     m.stats.cachedTexts = m.text.size();
+    // The first frame is where the driver compiles the shader variants it meets: worth a line.
+    if (m.tally.frames == 0)
+        Log::Info("Renderer: first frame's draws issued in {:.1f} ms", Milliseconds(started));
     m.tally.Add(m.stats);
     glDisable(GL_SCISSOR_TEST);
 
