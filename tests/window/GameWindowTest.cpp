@@ -472,12 +472,13 @@ TEST_F(GameWindowTest, AMouseDragMovesTheHeadAsFarAsTheFingerMovedOverTheField) 
     Running game(Command(5.f, false, "0.0166667", 60), Env());
     ASSERT_TRUE(game.WaitFor("Level 1 started", 15.0)) << game.output;
     // Press in the middle of the field once play has begun (well after the card before the level has
-    // gone, even when frames come slowly on a busy machine), drag 80 pixels right, release.
+    // gone, even when frames come slowly on a busy machine), hold still for a few frames so the press
+    // is seen where it was made, drag 80 pixels right, release.
     const glm::ivec2 press(270, 600), release(350, 600);  // window pixels from the top left
     int xdotool =
         RunProgram({"xdotool", "search", "--sync", "--name", "Chowline", "sleep", "1.5", "mousemove",
                     "--window", "%1", std::to_string(press.x), std::to_string(press.y), "mousedown", "1",
-                    "sleep", "0.25", "mousemove", "--window", "%1", "310", "600", "sleep", "0.1", "mousemove",
+                    "sleep", "0.6", "mousemove", "--window", "%1", "310", "600", "sleep", "0.1", "mousemove",
                     "--window", "%1", std::to_string(release.x), std::to_string(release.y),
                     // Held still at the end for a few frames even when they come slowly: a
                     // release in the frame of the last move would leave that move unseen.
