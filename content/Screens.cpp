@@ -95,18 +95,35 @@ void BuildMainMenu(GameObject& root, const UiKit& kit) {
 void LevelCard(GameObject& panel, const UiKit& kit, const char* title) {
     GameObject& card = kit.Backdrop(panel, "Card", palette::Ink).gameObject();
     kit.Picture(card, "Halo", ui::MakeSprite("CardHalo", {0.26f, 0.2f, 0.42f, 1.f}, ui::SpriteShape::Circle),
-                Centre, {620, 620}, {0, 60});
+                Centre, {520, 520}, {0, 60});
 
-    // The belt: a tilted band with rails, its stripes and the food on it.
-    GameObject& belt = kit.Box(card, "Belt", Centre, {1500, 210}, {0, -150});
+    // The belt: a tilted band across the card with rails, its stripes and the food on it. It reaches
+    // just past the card's sides, so the tilt leaves no gap at the corners and a slide shows little of
+    // it beyond the card.
+    const float u = kit.unit();
+    auto across = [&](GameObject& parent, const std::string& name, float y0, float y1, glm::vec2 lo,
+                      glm::vec2 hi) -> GameObject& {
+        GameObject& go = parent.scene().CreateObject(name, &parent.transform());
+        auto& rect = go.AddComponent<ui::RectTransform>();
+        rect.anchorMin = {0.f, y0};
+        rect.anchorMax = {1.f, y1};
+        rect.offsetMin = lo * u;
+        rect.offsetMax = hi * u;
+        return go;
+    };
+    GameObject& belt = across(card, "Belt", 0.5f, 0.5f, {-24, -255}, {24, -45});
     belt.transform().SetLocalEulerAngles({0.f, 0.f, -9.f});
-    kit.Picture(belt, "Band", UiKit::Flat("CardBand", {0.2f, 0.2f, 0.25f, 1.f}), Centre, {1500, 190});
-    for (int i = -10; i <= 10; ++i)
-        kit.Picture(belt, "Stripe", UiKit::Flat("CardStripe", {0.3f, 0.3f, 0.36f, 1.f}), Centre, {26, 190},
-                    {72.f * static_cast<float>(i), 0});
+    across(belt, "Band", 0.f, 1.f, {0, 10}, {0, -10}).AddComponent<ui::Image>().sprite =
+        UiKit::Flat("CardBand", {0.2f, 0.2f, 0.25f, 1.f});
+    constexpr int Stripes = 12;
+    for (int i = 0; i < Stripes; ++i)
+        kit.Picture(belt, "Stripe", UiKit::Flat("CardStripe", {0.3f, 0.3f, 0.36f, 1.f}),
+                    {(static_cast<float>(i) + 0.5f) / Stripes, 0.5f}, {26, 190});
     const glm::vec4 rail{0.8f, 0.3f, 0.16f, 1.f};
-    kit.Picture(belt, "RailTop", UiKit::Flat("CardRail", rail), Top, {1500, 18}, {0, 0});
-    kit.Picture(belt, "RailBottom", UiKit::Flat("CardRail", rail), Bottom, {1500, 18}, {0, 0});
+    across(belt, "RailTop", 1.f, 1.f, {0, -18}, {0, 0}).AddComponent<ui::Image>().sprite =
+        UiKit::Flat("CardRail", rail);
+    across(belt, "RailBottom", 0.f, 0.f, {0, 0}, {0, 18}).AddComponent<ui::Image>().sprite =
+        UiKit::Flat("CardRail", rail);
     struct Food {
         const char* name;
         glm::vec4 color;
@@ -114,10 +131,10 @@ void LevelCard(GameObject& panel, const UiKit& kit, const char* title) {
         glm::vec2 size, at;
     };
     const Food food[] = {
-        {"Tomato", {0.86f, 0.16f, 0.12f, 1.f}, ui::SpriteShape::Circle, {96, 96}, {-220, 20}},
-        {"Cheese", {1.f, 0.82f, 0.2f, 1.f}, ui::SpriteShape::RoundedRect, {110, 80}, {-60, 14}},
-        {"Apple", palette::Good, ui::SpriteShape::Circle, {90, 90}, {90, 18}},
-        {"Carrot", palette::Accent, ui::SpriteShape::RoundedRect, {130, 44}, {240, 8}},
+        {"Tomato", {0.86f, 0.16f, 0.12f, 1.f}, ui::SpriteShape::Circle, {96, 96}, {-185, 20}},
+        {"Cheese", {1.f, 0.82f, 0.2f, 1.f}, ui::SpriteShape::RoundedRect, {110, 80}, {-55, 14}},
+        {"Apple", palette::Good, ui::SpriteShape::Circle, {90, 90}, {75, 18}},
+        {"Carrot", palette::Accent, ui::SpriteShape::RoundedRect, {130, 44}, {195, 8}},
     };
     for (const Food& f : food) {
         GameObject& item =

@@ -3,9 +3,10 @@
 # on a private X server (xvfb-run), the built-in player on seed 3 and frames of exactly 1/60 s of
 # game time, so that a picture shows the same moment of the same run every time:
 #
-#   docs/play.png, docs/bonus.png, docs/result.png, docs/card.png   the default phone at 12, 18, 24
-#                                                                   and 27.2 s (the card between
-#                                                                   levels 1 and 2)
+#   docs/play.png, docs/bonus.png, docs/result.png                  the default phone at 12, 18, 24 s
+#   docs/card.png                                                   the card between levels 1 and 2,
+#                                                                   in the frame it stands still (found
+#                                                                   from a headless run of level 1)
 #   docs/devices/DEVICE-play.png                                    play at 12 s on each device profile
 #   docs/devices/DEVICE-pause.png                                   the pause menu, opened with Esc at
 #                                                                   3 s (a --script: no autoplay)
@@ -57,7 +58,15 @@ mkdir -p "$DOCS/devices"
 shot "$DOCS/play.png" 12 --autoplay
 shot "$DOCS/bonus.png" 18 --autoplay
 shot "$DOCS/result.png" 24 --autoplay
-shot "$DOCS/card.png" 27.2 --autoplay
+# Level 1 ends (the saved level advances) when the card starts to slide in; it stands still a quarter
+# of a second later, for one frame: aim just before that frame.
+level1=$("$BIN" --headless --autoplay --seed 3 --step 0.0166667 --levels 1 --data-dir "$(mktemp -d "$WORK/data.XXXXXX")" \
+    2>/dev/null | sed -n 's/^level 1: .*, \([0-9.]*\) s$/\1/p')
+if [[ -z $level1 ]]; then
+    echo "screenshots.sh: the headless run of level 1 printed no level line" >&2
+    exit 1
+fi
+shot "$DOCS/card.png" "$(awk -v s="$level1" 'BEGIN { printf "%.3f", s + 0.225 }')" --autoplay
 for device in "${DEVICES[@]}"; do
     shot "$DOCS/devices/$device-play.png" 12 --autoplay --device "$device"
     shot "$DOCS/devices/$device-pause.png" 3.5 --script "$WORK/pause.txt" --device "$device"

@@ -12,13 +12,13 @@ PointerState PointerTracker::Latch() {
                 _held = true;
                 state.down = true;
             }
-        } else if (e.kind == Kind::Release) {
+        } else if (e.kind == Kind::Release || e.kind == Kind::ReleaseHeld) {
             if (_held) {
                 _held = false;
                 state.up = true;
             }
         }
-        _position = e.position;
+        if (e.kind != Kind::ReleaseHeld) _position = e.position;
         _queue.pop_front();
     }
     state.held = _held;

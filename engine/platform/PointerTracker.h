@@ -14,12 +14,15 @@ public:
     void Press(glm::vec2 position) { _queue.push_back({Kind::Press, position}); }
     void Release(glm::vec2 position) { _queue.push_back({Kind::Release, position}); }
     void Move(glm::vec2 position) { _queue.push_back({Kind::Move, position}); }
+    // Ends a press whose release will not come (the window lost the pointer): a release where the
+    // pointer last was, queued after the events already waiting.
+    void ReleaseHeld() { _queue.push_back({Kind::ReleaseHeld, glm::vec2(0.f)}); }
 
     // This frame's state from the queued events; events the frame cannot take wait for the next.
     PointerState Latch();
 
 private:
-    enum class Kind { Press, Release, Move };
+    enum class Kind { Press, Release, Move, ReleaseHeld };
     struct Event {
         Kind kind;
         glm::vec2 position;

@@ -538,22 +538,30 @@ TEST_F(GameWindowTest, AMouseDragMovesTheHeadAsFarAsTheFingerMovedOverTheField) 
     long down = WaitForFrame(
         record, 0, [](const RecordedFrame& f) { return f.held; }, 60.0);
     ASSERT_GE(down, 0) << "the press never reached the game\n" << game.output;
+    // Held still for a few frames after the press, so that it is seen where it was made.
+    ASSERT_GE(
+        WaitForFrame(
+            record, static_cast<std::size_t>(down) + 5, [](const RecordedFrame&) { return true; }, 60.0),
+        0);
     ASSERT_EQ(mouse(moveTo(middle)), 0);
-    long moved = WaitForFrame(
-        record, down, [&](const RecordedFrame& f) { return f.held && f.x >= middle.x - 1; }, 60.0);
-    ASSERT_GE(moved, 0) << "the first move never reached the game";
+    long halfway = WaitForFrame(
+        record, static_cast<std::size_t>(down),
+        [&](const RecordedFrame& f) { return f.held && f.x >= middle.x - 1; }, 60.0);
+    ASSERT_GE(halfway, 0) << "the first move never reached the game";
     ASSERT_EQ(mouse(moveTo(release)), 0);
     // Held still at the end for a few frames: a release in the frame of the last move would leave
     // that move unseen.
     long there = WaitForFrame(
-        record, moved, [&](const RecordedFrame& f) { return f.held && f.x >= release.x - 1; }, 60.0);
+        record, static_cast<std::size_t>(halfway),
+        [&](const RecordedFrame& f) { return f.held && f.x >= release.x - 1; }, 60.0);
     ASSERT_GE(there, 0) << "the second move never reached the game";
-    ASSERT_GE(WaitForFrame(
-                  record, there + 5, [](const RecordedFrame&) { return true; }, 60.0),
-              0);
+    ASSERT_GE(
+        WaitForFrame(
+            record, static_cast<std::size_t>(there) + 5, [](const RecordedFrame&) { return true; }, 60.0),
+        0);
     ASSERT_EQ(mouse({"mouseup", "1"}), 0);
     long up = WaitForFrame(
-        record, there, [](const RecordedFrame& f) { return !f.held; }, 60.0);
+        record, static_cast<std::size_t>(there), [](const RecordedFrame& f) { return !f.held; }, 60.0);
     ASSERT_GE(up, 0) << "the release never reached the game";
     ASSERT_LT(RecordedFrames(record)[static_cast<std::size_t>(up)].time, ShotAt)
         << "the drag ended after the screenshot's moment";

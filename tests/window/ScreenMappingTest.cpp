@@ -92,5 +92,30 @@ TEST(PointerTracker, LatchesOneTransitionPairPerFrame) {
     expect(false, false, false, {60, 60}, "stray release");
 }
 
+TEST(PointerTracker, ReleasingAHeldPressEndsItWhereThePointerIsAndOnlyOnce) {
+    engine::PointerTracker t;
+    t.Press({10, 10});
+    t.Move({30, 12});
+    t.ReleaseHeld();
+    engine::PointerState s = t.Latch();
+    EXPECT_TRUE(s.down && s.up && !s.held) << "the press and its forced release, in order";
+    EXPECT_EQ(s.position, glm::vec2(30, 12)) << "where the pointer last was";
+
+    // The device's own release coming late is a stray one; forcing again with nothing held is too.
+    t.Release({40, 40});
+    t.ReleaseHeld();
+    s = t.Latch();
+    EXPECT_FALSE(s.down || s.held || s.up);
+    // A press queued after the forced release reads in the next frame.
+    t.Press({50, 50});
+    t.ReleaseHeld();
+    t.Press({60, 60});
+    s = t.Latch();
+    EXPECT_TRUE(s.down && s.up);
+    s = t.Latch();
+    EXPECT_TRUE(s.down && s.held && !s.up);
+    EXPECT_EQ(s.position, glm::vec2(60, 60));
+}
+
 }  // namespace
 }  // namespace window_test

@@ -83,6 +83,7 @@ struct SdlPlatform::Impl {
     PointerState pointer;
     std::vector<Key> keys;
     std::optional<SDL_FingerID> finger;  // the finger that drives the pointer
+    SDL_TouchID fingerTouch = 0;         // the touch device it is on
     bool background = false;
     bool quit = false;
 
@@ -105,6 +106,12 @@ struct SdlPlatform::Impl {
         return mapping.WindowToLogical(glm::vec2(x, y) * glm::vec2(mapping.window()));
     }
     void Handle(const SDL_Event& e);
+    // The window loses the pointer (focus gone, minimised, the app sent to the background): a held
+    // press ends here, because its own release may go to another window or never come.
+    void ReleaseHeldPointer();
+    // Whether the touch device still reports `id` down. Injected or replayed finger events have no
+    // device behind them, which reads as lifted.
+    static bool FingerStillDown(SDL_TouchID touch, SDL_FingerID id);
     void LimitFrameRate();
 };
 
@@ -149,6 +156,7 @@ void SdlPlatform::Impl::Handle(const SDL_Event& e) {
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             background = true;
+            ReleaseHeldPointer();
             if (audio) audio->Pause(true);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
@@ -159,6 +167,7 @@ void SdlPlatform::Impl::Handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_MINIMIZED:
                     background = true;
+                    ReleaseHeldPointer();
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
@@ -182,7 +191,12 @@ void SdlPlatform::Impl::Handle(const SDL_Event& e) {
             if (e.motion.which != SDL_TOUCH_MOUSEID) tracker.Move(MousePoint(e.motion.x, e.motion.y));
             break;
         case SDL_FINGERDOWN:
+            // The driving finger's lift was lost (it went to another window, or the touch was
+            // cancelled): without this every later touch would be ignored for good.
+            if (finger && *finger != e.tfinger.fingerId && !FingerStillDown(fingerTouch, *finger))
+                ReleaseHeldPointer();
             if (!finger) {
+                fingerTouch = e.tfinger.touchId;
                 finger = e.tfinger.fingerId;
                 tracker.Press(FingerPoint(e.tfinger.x, e.tfinger.y));
             }
@@ -206,6 +220,20 @@ void SdlPlatform::Impl::Handle(const SDL_Event& e) {
         default:
             break;
     }
+}
+
+void SdlPlatform::Impl::ReleaseHeldPointer() {
+    finger.reset();
+    tracker.ReleaseHeld();
+}
+
+bool SdlPlatform::Impl::FingerStillDown(SDL_TouchID touch, SDL_FingerID id) {
+    const int count = SDL_GetNumTouchFingers(touch);
+    for (int i = 0; i < count; ++i) {
+        const SDL_Finger* f = SDL_GetTouchFinger(touch, i);
+        if (f && f->id == id) return true;
+    }
+    return false;
 }
 
 void SdlPlatform::Impl::LimitFrameRate() {
