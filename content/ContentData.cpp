@@ -1,5 +1,6 @@
 #include "content/ContentData.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -171,7 +172,8 @@ CameraPreset ReadPreset(const Json& j, const std::string& file, const std::strin
 std::string ReadUrl(Reader& r, const std::string& key) {
     std::string url = r.String(key, "", true);
     if (auto why = engine::UrlRefusal(url))
-        Fail(r.file(), r.Field(key), "\"" + engine::PrintableText(url) + "\" cannot be opened: " + *why);
+        Fail(r.file(), r.Field(key),
+             fmt::format("\"{}\" cannot be opened: {}", engine::PrintableText(url), *why));
     return url;
 }
 
