@@ -587,8 +587,10 @@ void CollectQueued(const fs::path& dataDir, std::map<std::string, nlohmann::json
     }
 }
 
-// The queue folder holds a whole record that is not among `known`: the run has queued its first event.
-bool QueuedOtherThan(const fs::path& dataDir, const std::map<std::string, nlohmann::json>& known) {
+// The queue folder holds a whole record that is not among `known` (of `type`, unless empty): the run
+// has queued its first event (of that type).
+bool QueuedOtherThan(const fs::path& dataDir, const std::map<std::string, nlohmann::json>& known,
+                     const std::string& type = "") {
     std::error_code ec;
     for (const auto& item : fs::directory_iterator(dataDir / engine::AnalyticsClient::QueueFolderName, ec)) {
         if (item.path().extension() != ".jsonl") continue;
@@ -596,7 +598,9 @@ bool QueuedOtherThan(const fs::path& dataDir, const std::map<std::string, nlohma
         for (std::string line; std::getline(in, line);) {
             if (in.eof()) break;
             auto record = engine::ParseEventRecord(line);
-            if (record && !known.count(record->insertId)) return true;
+            if (!record || known.count(record->insertId)) continue;
+            if (type.empty() || nlohmann::json::parse(record->json, nullptr, false)["event_type"] == type)
+                return true;
         }
     }
     return false;
@@ -615,10 +619,14 @@ TEST(ReliabilityTest, KilledWhileUploadingEveryLoggedEventReachesTheServerAndNoO
         e2e::ChildOptions o;
         o.argv = Game(dir.path(), 1);
         o.env = env;
-        // Counted from the run's first queued event: mostly soon after it (its first events and
-        // the upload of what earlier runs queued), now and then later in the level.
-        o.killClockStartsWhen = [&](const e2e::ChildResult&) { return QueuedOtherThan(dir.path(), logged); };
-        o.killAfter = pick(rng) == 0 ? KillDelay(rng, 0.25, 1.2) : KillDelay(rng, 0.0, 0.25);
+        // Counted from the run's first queued event (its start and the upload of what earlier runs
+        // queued) or from its level start: mostly soon after, now and then later in the level.
+        const int kind = pick(rng);
+        const std::string from = kind < 2 ? "" : "level_started";
+        o.killClockStartsWhen = [&, from](const e2e::ChildResult&) {
+            return QueuedOtherThan(dir.path(), logged, from);
+        };
+        o.killAfter = kind == 4 ? KillDelay(rng, 0.25, 1.2) : KillDelay(rng, 0.0, 0.25);
         auto r = e2e::RunChild(o);
         ASSERT_TRUE(r.killed || r.exitCode == 0) << r.err;
         killed += r.killed;
