@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/ClosedPort.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 
@@ -42,18 +43,6 @@ std::string Joined(const std::set<std::string>& names) {
     std::string out;
     for (const auto& n : names) out += n + " ";
     return out;
-}
-
-int ClosedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
 }
 
 TEST(LibraryLoadingTest, AHeadlessRunLoadsNoWindowAudioOrHttpLibrary) {

@@ -32,6 +32,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/settings/GameSettings.h"
+#include "support/ClosedPort.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -167,19 +168,6 @@ std::pair<fs::path, fs::path> CopyGameInto(const fs::path& root) {
     for (const auto& item : fs::directory_iterator(content))
         fs::permissions(item.path(), fs::perms::group_read | fs::perms::others_read, fs::perm_options::add);
     return {bin / fs::path(CHOWLINE_BINARY).filename(), content};
-}
-
-// A loopback port nothing listens on.
-int ClosedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
 }
 
 // A process id that ran and is gone.
