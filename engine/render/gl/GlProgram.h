@@ -1,6 +1,7 @@
 #pragma once
 // A linked shader program from GLSL bodies shared by OpenGL ES 3.0 and OpenGL 3.3 core: the
-// version line (and ES precision) is prefixed to each body here.
+// version line (and ES precision) is prefixed to each body here. While a ProgramBinaries store is
+// current, the program is loaded from the binary it kept and, when there is none yet, saved to it.
 #include <string>
 
 #include "engine/render/gl/GlHandles.h"

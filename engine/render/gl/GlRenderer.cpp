@@ -4,6 +4,8 @@
 #include <chrono>
 #include <stdexcept>
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/RenderSurface.h"
@@ -11,6 +13,7 @@
 #include "engine/render/gl/FontLocator.h"
 #include "engine/render/gl/GlHandles.h"
 #include "engine/render/gl/ParticlePass.h"
+#include "engine/render/gl/ProgramBinaries.h"
 #include "engine/render/gl/ScenePass.h"
 #include "engine/render/gl/TextCache.h"
 #include "engine/render/gl/UiPass.h"
@@ -29,6 +32,7 @@ struct GlRenderer::Impl {
         : started(std::chrono::steady_clock::now()),
           platform(p),
           options(std::move(o)),
+          binaries(options.programCache),
           text(options.fontFile.empty() ? gl::FindSystemFont() : options.fontFile),
           scene(p.IsGles()),
           particles(p.IsGles()),
@@ -37,6 +41,7 @@ struct GlRenderer::Impl {
     std::chrono::steady_clock::time_point started;  // first, so that it is taken before the rest is made
     RenderSurface& platform;
     GlRendererOptions options;
+    gl::ProgramBinaries binaries;  // before the passes: their programs go through it
     gl::TextCache text;
     gl::ScenePass scene;
     gl::ParticlePass particles;
@@ -65,10 +70,14 @@ int GlRenderer::FrameTally::MedianDrawCalls() const {
 
 GlRenderer::GlRenderer(RenderSurface& platform, GlRendererOptions options)
     : _impl(std::make_unique<Impl>(platform, std::move(options))) {
-    Log::Info("Renderer: {} on {}, labels in {}, set up in {:.1f} ms",
+    const gl::ProgramBinaries& binaries = _impl->binaries;
+    Log::Info("Renderer: {} on {}, labels in {}, set up in {:.1f} ms ({})",
               reinterpret_cast<const char*>(glGetString(GL_VERSION)),
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)), _impl->text.fontFile().string(),
-              Milliseconds(_impl->started));
+              Milliseconds(_impl->started),
+              !binaries.available() ? std::string("shaders compiled")
+                                    : fmt::format("shader programs: {} loaded, {} compiled and kept",
+                                                  binaries.loaded(), binaries.saved()));
 }
 
 GlRenderer::~GlRenderer() {
