@@ -183,4 +183,8 @@ const std::filesystem::path& GlRenderer::FontFile() const {
     return _impl->text.fontFile();
 }
 
+int GlRenderer::ProgramsLoaded() const {
+    return _impl->binaries.loaded();
+}
+
 }  // namespace engine

@@ -84,6 +84,8 @@ public:
     };
     const FrameTally& Tally() const;
     const std::filesystem::path& FontFile() const;
+    // Shader programs this renderer loaded from GlRendererOptions::programCache instead of compiling.
+    int ProgramsLoaded() const;
 
 private:
     struct Impl;
