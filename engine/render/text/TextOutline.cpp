@@ -8,43 +8,56 @@
 namespace engine::text {
 namespace {
 
-// The coverage (alpha) of `text` at a point in texel units (x right, y down, the picture's corner
-// at 0), filtered like a linear texture sampler clamped to its edge; nothing outside the picture.
-float CoverageAt(const RgbaCanvas& text, float x, float y) {
-    const auto w = static_cast<float>(text.width), h = static_cast<float>(text.height);
-    if (x < 0.f || y < 0.f || x > w || y > h) return 0.f;
-    const float fx = x - 0.5f, fy = y - 0.5f;
-    const float x0 = std::floor(fx), y0 = std::floor(fy);
-    const float tx = fx - x0, ty = fy - y0;
-    auto alpha = [&](float cx, float cy) {
-        int ix = std::clamp(static_cast<int>(cx), 0, text.width - 1);
-        int iy = std::clamp(static_cast<int>(cy), 0, text.height - 1);
-        return static_cast<float>(text.rgba[(static_cast<size_t>(iy) * text.width + ix) * 4 + 3]);
-    };
-    float top = alpha(x0, y0) * (1.f - tx) + alpha(x0 + 1.f, y0) * tx;
-    float bottom = alpha(x0, y0 + 1.f) * (1.f - tx) + alpha(x0 + 1.f, y0 + 1.f) * tx;
-    return (top * (1.f - ty) + bottom * ty) / 255.f;
+// The picture's coverage (alpha, 0 to 1) with a ring of one texel copied from its edge around it,
+// as a linear texture sampler clamped to its edge reads it.
+std::vector<float> EdgeRingedCoverage(const RgbaCanvas& text) {
+    const int w = text.width + 2, h = text.height + 2;
+    std::vector<float> grid(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const int ty = std::clamp(y - 1, 0, text.height - 1);
+        for (int x = 0; x < w; ++x) {
+            const int tx = std::clamp(x - 1, 0, text.width - 1);
+            grid[static_cast<size_t>(y) * w + x] =
+                static_cast<float>(text.rgba[(static_cast<size_t>(ty) * text.width + tx) * 4 + 3]) / 255.f;
+        }
+    }
+    return grid;
 }
 
-// For every texel of a `pad`-padded picture, whether any glyph texel lies within `reach` texels
-// in x and y (a box around it): texels beyond that reach no outline, so they skip the sampling.
-std::vector<std::uint8_t> NearGlyphs(const RgbaCanvas& text, int pad, int reach) {
-    const int w = text.width + 2 * pad, h = text.height + 2 * pad;
-    std::vector<std::uint8_t> rows(static_cast<size_t>(w) * h, 0), near(rows.size(), 0);
-    for (int y = 0; y < text.height; ++y)
-        for (int x = 0; x < text.width; ++x) {
-            if (text.rgba[(static_cast<size_t>(y) * text.width + x) * 4 + 3] == 0) continue;
-            const int py = y + pad;
-            for (int px = std::max(x + pad - reach, 0); px <= std::min(x + pad + reach, w - 1); ++px)
-                rows[static_cast<size_t>(py) * w + px] = 1;
+// Raises `band` (one value a texel of the padded picture) to the coverage sampled `d` texels from
+// each texel's centre, filtered like a linear texture sampler clamped to its edge, nothing outside
+// the picture. The filter's weights are the same for every texel, so each offset is one pass.
+void RaiseToSample(const RgbaCanvas& text, const std::vector<float>& grid, int pad, glm::vec2 d,
+                   int outWidth, int outHeight, std::vector<float>& band) {
+    const int gw = text.width + 2;
+    const auto w = static_cast<float>(text.width), h = static_cast<float>(text.height);
+    const float fx = std::floor(d.x), fy = std::floor(d.y);
+    const float wx = d.x - fx, wy = d.y - fy;
+    const int ox = static_cast<int>(fx), oy = static_cast<int>(fy);
+    // The texels whose sample falls inside the picture: a range of columns, the same for every row.
+    auto inside = [&](int x) {
+        const float sx = static_cast<float>(x - pad) + 0.5f + d.x;
+        return sx >= 0.f && sx <= w;
+    };
+    int first = std::max(static_cast<int>(std::ceil(static_cast<float>(pad) - 0.5f - d.x)) - 1, 0);
+    while (first < outWidth && !inside(first)) ++first;
+    int last = first;
+    while (last < outWidth && inside(last)) ++last;
+    for (int y = 0; y < outHeight; ++y) {
+        const float sy = static_cast<float>(y - pad) + 0.5f + d.y;
+        if (sy < 0.f || sy > h) continue;
+        const int gy = y - pad + oy + 1;  // the grid row above the sample (the ring is row 0)
+        const float* top = &grid[static_cast<size_t>(gy) * gw];
+        const float* bottom = top + gw;
+        float* out = &band[static_cast<size_t>(y) * outWidth];
+        const int shift = ox + 1 - pad;  // from a texel's column to the grid column left of its sample
+        for (int x = first; x < last; ++x) {
+            const int g = x + shift;
+            const float upper = top[g] + (top[g + 1] - top[g]) * wx;
+            const float lower = bottom[g] + (bottom[g + 1] - bottom[g]) * wx;
+            out[x] = std::max(out[x], upper + (lower - upper) * wy);
         }
-    for (int x = 0; x < w; ++x)
-        for (int y = 0; y < h; ++y) {
-            if (!rows[static_cast<size_t>(y) * w + x]) continue;
-            for (int py = std::max(y - reach, 0); py <= std::min(y + reach, h - 1); ++py)
-                near[static_cast<size_t>(py) * w + x] = 1;
-        }
-    return near;
+    }
 }
 
 }  // namespace
@@ -59,14 +72,17 @@ RgbaCanvas Outlined(const RgbaCanvas& text, float texels, const glm::vec4& color
     out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
     if (text.width <= 0 || text.height <= 0) return out;
 
-    std::array<glm::vec2, 16> offsets;
+    // The band: a texel's own coverage, raised to the largest coverage on two rings of eight
+    // samples around it, at the outline's width and at half of it.
+    std::vector<float> band(static_cast<size_t>(out.width) * out.height, 0.f);
+    const std::vector<float> grid = EdgeRingedCoverage(text);
     for (int i = 0; i < 8; ++i) {
         const float angle = static_cast<float>(i) * std::numbers::pi_v<float> / 4.f;
         const glm::vec2 d = glm::vec2(std::cos(angle), std::sin(angle)) * texels;
-        offsets[static_cast<size_t>(2 * i)] = d;
-        offsets[static_cast<size_t>(2 * i + 1)] = 0.5f * d;
+        RaiseToSample(text, grid, pad, d, out.width, out.height, band);
+        RaiseToSample(text, grid, pad, 0.5f * d, out.width, out.height, band);
     }
-    const std::vector<std::uint8_t> near = NearGlyphs(text, pad, pad);
+
     const glm::vec4 under(glm::vec3(color) * color.a, color.a);  // premultiplied
     for (int y = 0; y < out.height; ++y)
         for (int x = 0; x < out.width; ++x) {
@@ -79,13 +95,11 @@ RgbaCanvas Outlined(const RgbaCanvas& text, float texels, const glm::vec4& color
                 if (s[3] == 255) continue;  // a full glyph hides the outline
                 t = glm::vec4(s[0], s[1], s[2], s[3]) / 255.f;
             }
-            if (!near[static_cast<size_t>(y) * out.width + x]) continue;
-            const glm::vec2 centre(static_cast<float>(tx) + 0.5f, static_cast<float>(ty) + 0.5f);
-            float band = t.a;
-            for (const glm::vec2& d : offsets) band = std::max(band, CoverageAt(text, centre.x + d.x, centre.y + d.y));
-            const glm::vec4 c = t + under * band * (1.f - t.a);
+            const float b = std::max(band[static_cast<size_t>(y) * out.width + x], t.a);
+            if (b <= 0.f) continue;
+            const glm::vec4 c = t + under * b * (1.f - t.a);
             for (int k = 0; k < 4; ++k)
-                o[k] = static_cast<std::uint8_t>(std::lround(std::clamp(c[k], 0.f, 1.f) * 255.f));
+                o[k] = static_cast<std::uint8_t>(std::clamp(c[k], 0.f, 1.f) * 255.f + 0.5f);
         }
     return out;
 }
