@@ -29,8 +29,8 @@ BENCHMARK(BM_LabelGlyphs)->Unit(benchmark::kMicrosecond);
 void BM_LabelGlyphsOutlined(benchmark::State& state) {
     engine::text::GlyphFont font(FontFile);
     for (auto _ : state)
-        benchmark::DoNotOptimize(engine::text::Outlined(Picture(font.Render("28 kg", PixelSize)), OutlineTexels,
-                                                        {0.1f, 0.1f, 0.15f, 1.f}));
+        benchmark::DoNotOptimize(engine::text::Outlined(Picture(font.Render("28 kg", PixelSize)),
+                                                        OutlineTexels, {0.1f, 0.1f, 0.15f, 1.f}));
 }
 BENCHMARK(BM_LabelGlyphsOutlined)->Unit(benchmark::kMicrosecond);
 

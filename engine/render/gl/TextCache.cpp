@@ -174,7 +174,8 @@ bool TextCache::Render(const ui::Label& label, int pixelSize, int wrapWidth, flo
 
     // Premultiplied RGBA, top row first. Pieces are copied in keeping the stronger coverage where
     // neighbouring glyphs overlap.
-    text::RgbaCanvas picture{width, height, std::vector<std::uint8_t>(static_cast<size_t>(width) * height * 4, 0)};
+    text::RgbaCanvas picture{width, height,
+                             std::vector<std::uint8_t>(static_cast<size_t>(width) * height * 4, 0)};
     std::vector<std::uint8_t>& canvas = picture.rgba;
     int align = HorizontalAlignment(label.alignment);
     for (size_t l = 0; l < lines.size(); ++l) {

@@ -74,9 +74,9 @@ private:
         glm::vec4 quad;  // the quad to cover in local pixels: min corner, size
         glm::mat3 xform;
         glm::vec4 color;
-        glm::vec4 ab;       // the shape's a and b
-        glm::vec4 cKind;    // the shape's c, its kind
-        glm::vec4 params;   // corner radius or half line width, outline width, clip x, pixel size
+        glm::vec4 ab;      // the shape's a and b
+        glm::vec4 cKind;   // the shape's c, its kind
+        glm::vec4 params;  // corner radius or half line width, outline width, clip x, pixel size
     };
     // Shapes drawn together: instances [first, first + count), with one texture (0: none needed).
     struct Run {

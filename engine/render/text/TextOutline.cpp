@@ -27,8 +27,8 @@ std::vector<float> EdgeRingedCoverage(const RgbaCanvas& text) {
 // Raises `band` (one value a texel of the padded picture) to the coverage sampled `d` texels from
 // each texel's centre, filtered like a linear texture sampler clamped to its edge, nothing outside
 // the picture. The filter's weights are the same for every texel, so each offset is one pass.
-void RaiseToSample(const RgbaCanvas& text, const std::vector<float>& grid, int pad, glm::vec2 d,
-                   int outWidth, int outHeight, std::vector<float>& band) {
+void RaiseToSample(const RgbaCanvas& text, const std::vector<float>& grid, int pad, glm::vec2 d, int outWidth,
+                   int outHeight, std::vector<float>& band) {
     const int gw = text.width + 2;
     const auto w = static_cast<float>(text.width), h = static_cast<float>(text.height);
     const float fx = std::floor(d.x), fy = std::floor(d.y);
