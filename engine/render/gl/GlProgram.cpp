@@ -4,10 +4,16 @@
 #include <stdexcept>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/render/gl/ProgramBinaries.h"
 
 namespace engine::gl {
 namespace {
+
+thread_local int g_compiledSinceRelease = 0;
 
 std::string InfoLog(GLuint id, bool program) {
     GLint length = 0;
@@ -66,7 +72,25 @@ Program::Program(const std::string& name, bool gles, const std::string& vertexBo
         throw std::runtime_error("Shader " + name + " does not link: " + InfoLog(_program.id(), true));
     glDetachShader(_program.id(), vs.id());
     glDetachShader(_program.id(), fs.id());
+    ++g_compiledSinceRelease;
     if (!key.empty()) binaries->Save(name, key, _program.id());
+}
+
+bool ReleaseShaderCompiler(bool gles) {
+    if (g_compiledSinceRelease == 0) return false;
+    g_compiledSinceRelease = 0;
+#ifndef __EMSCRIPTEN__
+    // Core in OpenGL ES 2.0 and OpenGL 4.1; desktop 3.3 has it through ARB_ES2_compatibility.
+    if (gles || epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
+        glReleaseShaderCompiler();
+#else
+    (void)gles;
+    glReleaseShaderCompiler();
+#endif
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    return true;
 }
 
 }  // namespace engine::gl

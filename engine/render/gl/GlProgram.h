@@ -23,4 +23,10 @@ private:
     ProgramHandle _program;
 };
 
+// Once every program is made: when one was compiled from source since the last call, tells the
+// driver its GLSL compiler is not needed again (Mesa then frees the built-in function library it
+// made on the first compile, several megabytes) and hands the heap pages freed by compiling back
+// to the system. Returns whether there was anything to release.
+bool ReleaseShaderCompiler(bool gles);
+
 }  // namespace engine::gl

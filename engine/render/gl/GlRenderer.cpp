@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/gl/FontLocator.h"
 #include "engine/render/gl/GlHandles.h"
+#include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/ParticlePass.h"
 #include "engine/render/gl/ProgramBinaries.h"
 #include "engine/render/gl/ScenePass.h"
@@ -70,6 +71,7 @@ int GlRenderer::FrameTally::MedianDrawCalls() const {
 
 GlRenderer::GlRenderer(RenderSurface& platform, GlRendererOptions options)
     : _impl(std::make_unique<Impl>(platform, std::move(options))) {
+    gl::ReleaseShaderCompiler(platform.IsGles());  // every pass has made its programs
     const gl::ProgramBinaries& binaries = _impl->binaries;
     Log::Info("Renderer: {} on {}, labels in {}, set up in {:.1f} ms ({})",
               reinterpret_cast<const char*>(glGetString(GL_VERSION)),
