@@ -86,8 +86,10 @@ GlRenderer::~GlRenderer() {
     const FrameTally& t = _impl->tally;
     if (t.frames > 0)
         Log::Info(
-            "Renderer: {} frames; draw calls a frame: median {}, max {}; triangles a frame: mean {}, max {}",
-            t.frames, t.MedianDrawCalls(), t.maxDrawCalls, t.triangles / t.frames, t.maxTriangles);
+            "Renderer: {} frames; draw calls a frame: median {}, max {}; triangles a frame: mean {}, max {}; "
+            "issuing the draws: mean {:.3f} ms a frame",
+            t.frames, t.MedianDrawCalls(), t.maxDrawCalls, t.triangles / t.frames, t.maxTriangles,
+            t.issueMilliseconds / static_cast<double>(t.frames));
 }
 
 void GlRenderer::Render(const Scene& scene) {
@@ -141,6 +143,7 @@ void GlRenderer::Render(const Scene& scene) {
     if (m.tally.frames == 0)
         Log::Info("Renderer: first frame's draws issued in {:.1f} ms", Milliseconds(started));
     m.tally.Add(m.stats);
+    m.tally.issueMilliseconds += Milliseconds(started);
     glDisable(GL_SCISSOR_TEST);
 
     if (m.screenshot) {
