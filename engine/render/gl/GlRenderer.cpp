@@ -34,7 +34,7 @@ struct GlRenderer::Impl {
           platform(p),
           options(std::move(o)),
           binaries(options.programCache),
-          text(options.fontFile.empty() ? gl::FindSystemFont() : options.fontFile),
+          text(options.fontFile.empty() ? gl::FindLabelFont() : options.fontFile),
           scene(p.IsGles()),
           ui(p.IsGles(), text) {}
 
