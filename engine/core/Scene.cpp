@@ -54,6 +54,7 @@ std::unique_ptr<GameObject> Scene::Detach(GameObject& go) {
 void Scene::Insert(std::unique_ptr<GameObject> go, GameObject* parent, size_t index) {
     StructureChanged();
     go->_parent = parent;
+    go->transform().ForgetWorldTurnAndScale();
     auto& siblings = SiblingsOf(parent);
     index = std::min(index, siblings.size());
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(go));
@@ -120,9 +121,14 @@ void Scene::UpdateComponents() {
             c->Start();
         }
     }
+    // While the structure stays as it was when the list was made, every component on it is still
+    // enabled on an active object; a change during the pass (an Update may disable, deactivate or
+    // destroy) has each one asked again.
     for (size_t i = 0; i < _updateList.size(); ++i) {
         Component* c = _updateList[i].Get();
-        if (c && c->_started && c->isActiveAndEnabled()) c->Update();
+        if (!c || !c->_started) continue;
+        bool unchanged = _structureVersion == _updateListVersion && !c->_gameObject->IsDestroyPending();
+        if (unchanged || c->isActiveAndEnabled()) c->Update();
     }
 }
 

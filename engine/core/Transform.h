@@ -13,9 +13,15 @@ public:
     glm::vec3 localPosition() const { return _localPosition; }
     void SetLocalPosition(const glm::vec3& p) { _localPosition = p; }
     glm::quat localRotation() const { return _localRotation; }
-    void SetLocalRotation(const glm::quat& q) { _localRotation = glm::normalize(q); }
+    void SetLocalRotation(const glm::quat& q) {
+        _localRotation = glm::normalize(q);
+        LocalTurnOrScaleChanged();
+    }
     glm::vec3 localScale() const { return _localScale; }
-    void SetLocalScale(const glm::vec3& s) { _localScale = s; }
+    void SetLocalScale(const glm::vec3& s) {
+        _localScale = s;
+        LocalTurnOrScaleChanged();
+    }
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -51,9 +57,26 @@ public:
     static glm::vec3 QuatToEuler(const glm::quat& q);
 
 private:
+    friend class Scene;  // re-parenting changes the world rotation and scale
+    // The world rotation and lossy scale are kept once worked out, until this transform's own
+    // rotation or scale, or an ancestor's, or its place in the hierarchy changes: food, its parts and
+    // its collider ask for them many times a frame and seldom turn. They are worked out exactly as
+    // the parent's value times the local one, so a kept value is the one a fresh walk would give.
+    void ForgetWorldTurnAndScale();
+    void KeepWorldTurnAndScale() const;
+    void LocalTurnOrScaleChanged();
+
     glm::vec3 _localPosition{0.f};
     glm::quat _localRotation{1.f, 0.f, 0.f, 0.f};
     glm::vec3 _localScale{1.f};
+    // No local rotation and a scale of one: this level maps a point by adding its local position
+    // (most levels of the hierarchy: groups, food under its spawn point, most parts). For a finite
+    // point the full mapping gives the same result but for the sign of a zero coordinate.
+    bool _onlyMoves = true;
+    // Valid while _worldKept; a transform whose values are not kept has none kept below it either.
+    mutable glm::quat _worldRotation{1.f, 0.f, 0.f, 0.f};
+    mutable glm::vec3 _worldScale{1.f};
+    mutable bool _worldKept = false;
 };
 
 }  // namespace engine
