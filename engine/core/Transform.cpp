@@ -40,7 +40,8 @@ void Transform::SetLocalEulerAngles(const glm::vec3& d) {
 }
 
 void Transform::LocalTurnOrScaleChanged() {
-    _onlyMoves = _localRotation == glm::quat(1.f, 0.f, 0.f, 0.f) && _localScale == glm::vec3(1.f);
+    _turns = _localRotation != glm::quat(1.f, 0.f, 0.f, 0.f);
+    _scales = _localScale != glm::vec3(1.f);
     ForgetWorldTurnAndScale();
 }
 
@@ -62,9 +63,9 @@ void Transform::KeepWorldTurnAndScale() const {
     _worldKept = true;
 }
 
-Transform* Transform::parent() const {
-    GameObject* p = gameObject().parent();
-    return p ? &p->transform() : nullptr;
+void Transform::ParentChanged(Transform* parent) {
+    _parent = parent;
+    ForgetWorldTurnAndScale();
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
@@ -113,20 +114,23 @@ glm::vec3 Transform::lossyScale() const {
 
 // Both apply the affine map that localToWorldMatrix stands for one level at a time (scale, rotate,
 // translate, then the parent's), without building and multiplying 4x4 matrices: food positions are
-// read and written many times a frame. A level that only moves skips the rotation and the scale.
+// read and written many times a frame. A level skips the turn or the scale it does not have.
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     glm::vec3 p = local;
-    for (const Transform* t = this; t; t = t->parent())
-        p = t->_onlyMoves ? t->_localPosition + p
-                          : t->_localPosition + t->_localRotation * (t->_localScale * p);
+    for (const Transform* t = this; t; t = t->parent()) {
+        if (t->_scales) p = t->_localScale * p;
+        if (t->_turns) p = t->_localRotation * p;
+        p = t->_localPosition + p;
+    }
     return p;
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     const Transform* p = parent();
-    const glm::vec3 inParent = p ? p->InverseTransformPoint(world) : world;
-    const glm::vec3 moved = inParent - _localPosition;
-    return _onlyMoves ? moved : (glm::conjugate(_localRotation) * moved) / _localScale;
+    glm::vec3 local = (p ? p->InverseTransformPoint(world) : world) - _localPosition;
+    if (_turns) local = glm::conjugate(_localRotation) * local;
+    if (_scales) local = local / _localScale;
+    return local;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {

@@ -42,7 +42,7 @@ public:
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
 
-    Transform* parent() const;
+    Transform* parent() const { return _parent; }
     // Re-parents; with worldPositionStays the world position, rotation and scale are kept.
     // A null parent moves the object to the scene's root.
     void SetParent(Transform* parent, bool worldPositionStays = true);
@@ -57,7 +57,9 @@ public:
     static glm::vec3 QuatToEuler(const glm::quat& q);
 
 private:
-    friend class Scene;  // re-parenting changes the world rotation and scale
+    friend class Scene;  // sets the parent
+    // The scene has put this object under `parent` (null: at the root).
+    void ParentChanged(Transform* parent);
     // The world rotation and lossy scale are kept once worked out, until this transform's own
     // rotation or scale, or an ancestor's, or its place in the hierarchy changes: food, its parts and
     // its collider ask for them many times a frame and seldom turn. They are worked out exactly as
@@ -66,13 +68,16 @@ private:
     void KeepWorldTurnAndScale() const;
     void LocalTurnOrScaleChanged();
 
+    Transform* _parent = nullptr;  // the parent object's transform, kept here for the walks up
     glm::vec3 _localPosition{0.f};
     glm::quat _localRotation{1.f, 0.f, 0.f, 0.f};
     glm::vec3 _localScale{1.f};
-    // No local rotation and a scale of one: this level maps a point by adding its local position
-    // (most levels of the hierarchy: groups, food under its spawn point, most parts). For a finite
-    // point the full mapping gives the same result but for the sign of a zero coordinate.
-    bool _onlyMoves = true;
+    // What this level does besides moving, so a point skips the rest: most levels of the hierarchy
+    // (groups, food under its spawn point, most parts) neither turn nor scale. Scaling by one is
+    // exact; for a finite point, the turn by the identity gives the same result but for the sign of
+    // a zero coordinate.
+    bool _turns = false;
+    bool _scales = false;
     // Valid while _worldKept; a transform whose values are not kept has none kept below it either.
     mutable glm::quat _worldRotation{1.f, 0.f, 0.f, 0.f};
     mutable glm::vec3 _worldScale{1.f};
