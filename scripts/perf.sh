@@ -21,7 +21,8 @@
 #   files loaded                the executable plus every shared library the dynamic loader set up
 #                               (LD_DEBUG=libs), counted and added up, for each program
 #   play frame                  the uncapped window frame (--fps 1000) with the built-in player: median
-#                               and 99th percentile; the frame interval at 60 fps
+#                               and 99th percentile, beside the floor program's own uncapped frame
+#                               (clear and present only); the frame interval at 60 fps
 #   draw calls a frame          glDraw* calls between two buffer swaps (apitrace) in play
 #   200-item play frame         the benchmark BM_PlayFrame/200 (the real composition), CPU time and heap
 #                               allocations a frame
@@ -183,6 +184,8 @@ loaded floor-window "$FLOOR" "\${FLOOR[@]}"
   --data-dir "$WORK/data-play" >/dev/null 2>&1 || true
 timeout -s INT $((PLAY_SECONDS / 2 + 1)) "$BIN" --autoplay --fps 1000 --frame-times "$WORK/frames-free.txt" \
   --data-dir "$WORK/data-play" >/dev/null 2>&1 || true
+# The floor's own frame: clearing and presenting the same window as fast as it goes, right after.
+"$FLOOR" --frames 3000 --frame-times "$WORK/frames-floor.txt" >/dev/null 2>&1 || true
 # Draw calls: 15 s of game time at a fixed step, traced; the frames of the first 10 s (loading, menu)
 # are left out.
 apitrace trace -o "$WORK/play.trace" "$BIN" --autoplay --frames 900 --step 0.0166667 --fps 1000 \
@@ -251,6 +254,10 @@ fi
 if [ -f "$WORK/frames-free.txt" ]; then
   read -r med p99 avg n < <(frame_stats "$WORK/frames-free.txt" 60)
   figure "uncapped window frame, median" "$med ms (99th percentile $p99 ms, $n frames)" "$(verdict "$med" le 2.5)"
+fi
+if [ -f "$WORK/frames-floor.txt" ]; then
+  read -r fmed fp99 favg fn < <(frame_stats "$WORK/frames-floor.txt" 60)
+  figure "  the floor's frame (clear and present)" "$fmed ms (99th percentile $fp99 ms, $fn frames)" ""
 fi
 if [ -s "$WORK/draws.txt" ]; then
   read -r dmed dmax < <(sort -g "$WORK/draws.txt" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)], v[NR] }')

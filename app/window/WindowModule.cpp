@@ -23,7 +23,12 @@ public:
     ~SdlWindow() override { _renderer.reset(); }  // before the platform: it draws with its context
 
     engine::Platform& platform() override { return _platform; }
-    void StartRenderer() override { _renderer = std::make_unique<engine::GlRenderer>(_platform); }
+    void StartRenderer() override {
+        engine::GlRendererOptions options;
+        // The shader programs linked in one run are loaded by the next from the data folder.
+        if (!_platform.DataDir().empty()) options.programCache = _platform.DataDir() / "shader-cache";
+        _renderer = std::make_unique<engine::GlRenderer>(_platform, std::move(options));
+    }
     void StopRenderer() override { _renderer.reset(); }
     void Render(const engine::Scene& scene) override {
         if (_renderer) _renderer->Render(scene);

@@ -17,16 +17,24 @@ void Mixer::PlayEffect(const Pcm& sound) {
 }
 
 void Mixer::StartMusic(const Pcm& loop, float volume) {
-    if (_music.sound || loop.samples.empty()) return;
+    if (MusicPlaying() || loop.samples.empty()) return;
     _music = Voice{&loop, 0, static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * 256.f)), 0};
+}
+
+void Mixer::StartMusic(MusicStream& loop, float volume) {
+    if (MusicPlaying() || loop.size() == 0) return;
+    loop.Rewind();
+    _stream = &loop;
+    _music = Voice{nullptr, 0, static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * 256.f)), 0};
 }
 
 void Mixer::StopMusic() {
     _music = Voice{};
+    _stream = nullptr;
 }
 
 bool Mixer::MusicPlaying() const {
-    return _music.sound != nullptr;
+    return _music.sound != nullptr || _stream != nullptr;
 }
 
 int Mixer::EffectsPlaying() const {
@@ -50,6 +58,11 @@ bool Mixer::Add(Voice& voice, std::vector<std::int32_t>& sum, std::size_t frames
 void Mixer::Mix(std::int16_t* out, std::size_t frames) {
     _sum.assign(frames, 0);
     if (_music.sound) Add(_music, _sum, frames, true);
+    if (_stream) {
+        _streamed.resize(frames);
+        _stream->Next(_streamed.data(), frames);
+        for (std::size_t i = 0; i < frames; ++i) _sum[i] += _streamed[i] * _music.volume / 256;
+    }
     for (Voice& v : _effects)
         if (v.sound && !Add(v, _sum, frames, false)) v = Voice{};
     for (std::size_t i = 0; i < frames; ++i) {

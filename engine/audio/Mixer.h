@@ -21,6 +21,8 @@ public:
     // Starts `loop` from the top at `volume` (0..1) and repeats it without a seam; while it already
     // plays this changes nothing. `loop` must outlive its playing.
     void StartMusic(const Pcm& loop, float volume);
+    // The same for a loop made as it plays, started from its top.
+    void StartMusic(MusicStream& loop, float volume);
     void StopMusic();
     bool MusicPlaying() const;
     // Effects still sounding.
@@ -40,6 +42,8 @@ private:
     static bool Add(Voice& voice, std::vector<std::int32_t>& sum, std::size_t frames, bool loop);
 
     Voice _music;
+    MusicStream* _stream = nullptr;  // the music when it is made as it plays
+    std::vector<std::int16_t> _streamed;
     std::vector<Voice> _effects;
     std::uint64_t _playCount = 0;
     std::vector<std::int32_t> _sum;

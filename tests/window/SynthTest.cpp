@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/audio/Synth.h"
 
@@ -67,6 +68,30 @@ TEST(Synth, MusicIsFourBarsThatLoopWithoutAJump) {
     for (size_t i = 1; i < pcm.samples.size(); ++i)
         maxStep = std::max(maxStep, std::abs(pcm.samples[i] - pcm.samples[i - 1]));
     EXPECT_LE(std::abs(pcm.samples.front() - pcm.samples.back()), maxStep);
+}
+
+TEST(Synth, TheLoopMadeAsItPlaysIsTheSynthesisedLoopSampleForSample) {
+    const auto whole = engine::audio::SynthesizeMusic(22050);
+    engine::audio::MusicStream stream(22050);
+    EXPECT_EQ(stream.sampleRate(), 22050);
+    ASSERT_EQ(stream.size(), whole.samples.size());
+    // Pieces of uneven sizes, across the loop's end twice.
+    std::vector<std::int16_t> played(2 * whole.samples.size() + 1500);
+    const std::size_t pieces[] = {1, 1024, 333, 4096, 7, 50000};
+    for (std::size_t at = 0, k = 0; at < played.size(); ++k) {
+        std::size_t n = std::min(pieces[k % std::size(pieces)], played.size() - at);
+        stream.Next(played.data() + at, n);
+        at += n;
+    }
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < played.size(); ++i)
+        differing += played[i] != whole.samples[i % whole.samples.size()];
+    EXPECT_EQ(differing, 0u);
+    // Rewound in the middle of a pass, it starts again from the top.
+    stream.Rewind();
+    std::vector<std::int16_t> again(3000);
+    stream.Next(again.data(), again.size());
+    EXPECT_TRUE(std::equal(again.begin(), again.end(), whole.samples.begin()));
 }
 
 TEST(Synth, WavImageDescribesTheSamples) {

@@ -24,11 +24,11 @@ constexpr SoundId AllSounds[] = {SoundId::Bite,        SoundId::PoisonedBite,  S
 struct SdlAudio::State {
     audio::Mixer mixer{EffectChannels};
     std::array<audio::Pcm, std::size(AllSounds)> effects;
-    audio::Pcm music;
-    bool musicReady = false;
-    // The loop takes several times longer to synthesise than every effect together: a worker makes
-    // it while the game starts, and it starts playing once it is there if it is wanted by then.
-    std::future<audio::Pcm> musicMaking;
+    // The loop is made as it plays (it would be 0.7 MB of samples held whole). Setting it up goes
+    // over the loop once, several times longer than making every effect: a worker does that while
+    // the game starts, and it starts playing once it is there if it is wanted by then.
+    std::unique_ptr<audio::MusicStream> music;
+    std::future<std::unique_ptr<audio::MusicStream>> musicMaking;
     bool musicWanted = false;
 
     static void Callback(void* self, Uint8* stream, int bytes) {
@@ -71,7 +71,8 @@ SdlAudio::SdlAudio() : _state(std::make_unique<State>()) {
     }
     for (std::size_t i = 0; i < std::size(AllSounds); ++i)
         _state->effects[i] = audio::SynthesizeSound(AllSounds[i], SampleRate);
-    _state->musicMaking = std::async(std::launch::async, [] { return audio::SynthesizeMusic(SampleRate); });
+    _state->musicMaking =
+        std::async(std::launch::async, [] { return std::make_unique<audio::MusicStream>(SampleRate); });
     SDL_PauseAudioDevice(_device, 0);
 }
 
@@ -94,7 +95,6 @@ void SdlAudio::Update() {
     if (_device == 0 || !s.musicMaking.valid()) return;
     if (s.musicMaking.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
     s.music = s.musicMaking.get();
-    s.musicReady = true;
     if (s.musicWanted) SetMusic(true);
 }
 
@@ -102,10 +102,10 @@ void SdlAudio::SetMusic(bool playing) {
     if (_device == 0) return;
     State& s = *_state;
     s.musicWanted = playing;
-    if (!s.musicReady) return;  // still being made: Update starts it
+    if (!s.music) return;  // still being made: Update starts it
     DeviceLock lock(_device);
     if (playing)
-        s.mixer.StartMusic(s.music, MusicVolume);
+        s.mixer.StartMusic(*s.music, MusicVolume);
     else
         s.mixer.StopMusic();
 }

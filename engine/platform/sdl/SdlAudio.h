@@ -1,7 +1,7 @@
 #pragma once
 // Sound effects and the looping background music on SDL's own audio device, mixed by the game's
-// mixer (engine/audio/Mixer), all synthesised at start-up: the effects at once, the music on a
-// worker thread, so that making it does not hold up the first frame. Without an audio device the
+// mixer (engine/audio/Mixer), all synthesised: the effects at start-up, the music as it plays (set up
+// on a worker thread, so that it does not hold up the first frame). Without an audio device the
 // game runs silent (one information line says so).
 #include <memory>
 
@@ -23,7 +23,7 @@ public:
     // before the loop is synthesised, it starts in the first Update after that.
     void SetMusic(bool playing);
     bool musicPlaying() const;
-    // Once a frame: starts the music when its synthesis has just finished and it is wanted.
+    // Once a frame: starts the music when it has just been set up and it is wanted.
     void Update();
     // Pauses everything while the application is in the background, and resumes it after.
     void Pause(bool paused);

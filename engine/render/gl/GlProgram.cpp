@@ -4,8 +4,16 @@
 #include <stdexcept>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "engine/render/gl/ProgramBinaries.h"
+
 namespace engine::gl {
 namespace {
+
+thread_local int g_compiledSinceRelease = 0;
 
 std::string InfoLog(GLuint id, bool program) {
     GLint length = 0;
@@ -42,9 +50,19 @@ Program::Program(const std::string& name, bool gles, const std::string& vertexBo
                  const std::string& fragmentBody) {
     const std::string header =
         gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
-    Shader vs = Compile(name, GL_VERTEX_SHADER, header + vertexBody);
-    Shader fs = Compile(name, GL_FRAGMENT_SHADER, header + fragmentBody);
+    const std::string vertex = header + vertexBody, fragment = header + fragmentBody;
     _program = ProgramHandle(glCreateProgram());
+    const ProgramBinaries* binaries = ProgramBinaries::Current();
+    std::string key;
+    if (binaries && binaries->available()) {
+        key = binaries->Key(name, vertex, fragment);
+        if (binaries->Load(name, key, _program.id())) return;
+        // A refused binary may leave the program in any state: start again from a fresh one.
+        _program = ProgramHandle(glCreateProgram());
+        binaries->PrepareForSave(_program.id());
+    }
+    Shader vs = Compile(name, GL_VERTEX_SHADER, vertex);
+    Shader fs = Compile(name, GL_FRAGMENT_SHADER, fragment);
     glAttachShader(_program.id(), vs.id());
     glAttachShader(_program.id(), fs.id());
     glLinkProgram(_program.id());
@@ -54,6 +72,25 @@ Program::Program(const std::string& name, bool gles, const std::string& vertexBo
         throw std::runtime_error("Shader " + name + " does not link: " + InfoLog(_program.id(), true));
     glDetachShader(_program.id(), vs.id());
     glDetachShader(_program.id(), fs.id());
+    ++g_compiledSinceRelease;
+    if (!key.empty()) binaries->Save(name, key, _program.id());
+}
+
+bool ReleaseShaderCompiler(bool gles) {
+    if (g_compiledSinceRelease == 0) return false;
+    g_compiledSinceRelease = 0;
+#ifndef __EMSCRIPTEN__
+    // Core in OpenGL ES 2.0 and OpenGL 4.1; desktop 3.3 has it through ARB_ES2_compatibility.
+    if (gles || epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
+        glReleaseShaderCompiler();
+#else
+    (void)gles;
+    glReleaseShaderCompiler();
+#endif
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    return true;
 }
 
 }  // namespace engine::gl

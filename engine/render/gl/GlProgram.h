@@ -1,6 +1,7 @@
 #pragma once
 // A linked shader program from GLSL bodies shared by OpenGL ES 3.0 and OpenGL 3.3 core: the
-// version line (and ES precision) is prefixed to each body here.
+// version line (and ES precision) is prefixed to each body here. While a ProgramBinaries store is
+// current, the program is loaded from the binary it kept and, when there is none yet, saved to it.
 #include <string>
 
 #include "engine/render/gl/GlHandles.h"
@@ -21,5 +22,11 @@ public:
 private:
     ProgramHandle _program;
 };
+
+// Once every program is made: when one was compiled from source since the last call, tells the
+// driver its GLSL compiler is not needed again (Mesa then frees the built-in function library it
+// made on the first compile, several megabytes) and hands the heap pages freed by compiling back
+// to the system. Returns whether there was anything to release.
+bool ReleaseShaderCompiler(bool gles);
 
 }  // namespace engine::gl

@@ -4,13 +4,17 @@
 #include <chrono>
 #include <stdexcept>
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/RenderSurface.h"
 #include "engine/render/Camera.h"
 #include "engine/render/gl/FontLocator.h"
 #include "engine/render/gl/GlHandles.h"
+#include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/ParticlePass.h"
+#include "engine/render/gl/ProgramBinaries.h"
 #include "engine/render/gl/ScenePass.h"
 #include "engine/render/gl/TextCache.h"
 #include "engine/render/gl/UiPass.h"
@@ -29,6 +33,7 @@ struct GlRenderer::Impl {
         : started(std::chrono::steady_clock::now()),
           platform(p),
           options(std::move(o)),
+          binaries(options.programCache),
           text(options.fontFile.empty() ? gl::FindSystemFont() : options.fontFile),
           scene(p.IsGles()),
           particles(p.IsGles()),
@@ -37,6 +42,7 @@ struct GlRenderer::Impl {
     std::chrono::steady_clock::time_point started;  // first, so that it is taken before the rest is made
     RenderSurface& platform;
     GlRendererOptions options;
+    gl::ProgramBinaries binaries;  // before the passes: their programs go through it
     gl::TextCache text;
     gl::ScenePass scene;
     gl::ParticlePass particles;
@@ -65,10 +71,15 @@ int GlRenderer::FrameTally::MedianDrawCalls() const {
 
 GlRenderer::GlRenderer(RenderSurface& platform, GlRendererOptions options)
     : _impl(std::make_unique<Impl>(platform, std::move(options))) {
-    Log::Info("Renderer: {} on {}, labels in {}, set up in {:.1f} ms",
+    gl::ReleaseShaderCompiler(platform.IsGles());  // every pass has made its programs
+    const gl::ProgramBinaries& binaries = _impl->binaries;
+    Log::Info("Renderer: {} on {}, labels in {}, set up in {:.1f} ms ({})",
               reinterpret_cast<const char*>(glGetString(GL_VERSION)),
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)), _impl->text.fontFile().string(),
-              Milliseconds(_impl->started));
+              Milliseconds(_impl->started),
+              !binaries.available() ? std::string("shaders compiled")
+                                    : fmt::format("shader programs: {} loaded, {} compiled and kept",
+                                                  binaries.loaded(), binaries.saved()));
 }
 
 GlRenderer::~GlRenderer() {
@@ -172,6 +183,10 @@ const GlRenderer::FrameTally& GlRenderer::Tally() const {
 }
 const std::filesystem::path& GlRenderer::FontFile() const {
     return _impl->text.fontFile();
+}
+
+int GlRenderer::ProgramsLoaded() const {
+    return _impl->binaries.loaded();
 }
 
 }  // namespace engine

@@ -27,6 +27,9 @@ class RenderSurface;
 struct GlRendererOptions {
     // The labels' font; empty: a bold sans-serif that fontconfig finds.
     std::filesystem::path fontFile;
+    // Where the linked shader programs are kept between runs (gl::ProgramBinaries); empty: compiled
+    // from source every time.
+    std::filesystem::path programCache;
     glm::vec4 clearColor{0.55f, 0.78f, 0.93f, 1.f};
     glm::vec3 lightDirection{-0.35f, -1.f, 0.55f};  // the way the light travels, in world space
     float ambient = 0.42f;
@@ -81,6 +84,8 @@ public:
     };
     const FrameTally& Tally() const;
     const std::filesystem::path& FontFile() const;
+    // Shader programs this renderer loaded from GlRendererOptions::programCache instead of compiling.
+    int ProgramsLoaded() const;
 
 private:
     struct Impl;

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/text/TextOutline.h"
 
 namespace engine::gl {
 namespace {
@@ -136,25 +137,32 @@ TextCache::TextCache(std::filesystem::path fontFile) : _file(std::move(fontFile)
 
 TextCache::~TextCache() = default;
 
-const TextCache::Image* TextCache::Get(const ui::Label& label, int pixelSize, int wrapWidth) {
+const TextCache::Image* TextCache::Get(const ui::Label& label, int pixelSize, int wrapWidth,
+                                       float outlineTexels) {
     if (label.PlainText().empty()) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 1024);
+    outlineTexels = std::isfinite(outlineTexels) ? std::clamp(outlineTexels, 0.f, 64.f) : 0.f;
     Rgba c = ToBytes(label.color);
     _key.clear();
     fmt::format_to(std::back_inserter(_key), "{}|{}|{}|{},{},{}|", pixelSize, wrapWidth,
                    HorizontalAlignment(label.alignment), c.r, c.g, c.b);
+    if (outlineTexels > 0.f) {
+        const glm::vec4& o = label.outlineColor;
+        fmt::format_to(std::back_inserter(_key), "{:.3f},{},{},{},{}|", outlineTexels, o.r, o.g, o.b, o.a);
+    }
     _key += label.text();
     auto it = _entries.find(_key);
     if (it == _entries.end()) {
         Entry entry;
-        if (!Render(label, pixelSize, wrapWidth, entry)) return nullptr;
+        if (!Render(label, pixelSize, wrapWidth, outlineTexels, entry)) return nullptr;
         it = _entries.emplace(_key, std::move(entry)).first;
     }
     it->second.lastUsed = _frame;
     return &it->second.image;
 }
 
-bool TextCache::Render(const ui::Label& label, int pixelSize, int wrapWidth, Entry& entry) {
+bool TextCache::Render(const ui::Label& label, int pixelSize, int wrapWidth, float outlineTexels,
+                       Entry& entry) {
     std::vector<Line> lines = Layout(label, SizedFont{*_font, pixelSize}, wrapWidth);
     int lineSkip = _font->Metrics(pixelSize).lineSkip;
     int width = 0;
@@ -166,7 +174,9 @@ bool TextCache::Render(const ui::Label& label, int pixelSize, int wrapWidth, Ent
 
     // Premultiplied RGBA, top row first. Pieces are copied in keeping the stronger coverage where
     // neighbouring glyphs overlap.
-    std::vector<std::uint8_t> canvas(static_cast<size_t>(width) * height * 4, 0);
+    text::RgbaCanvas picture{width, height,
+                             std::vector<std::uint8_t>(static_cast<size_t>(width) * height * 4, 0)};
+    std::vector<std::uint8_t>& canvas = picture.rgba;
     int align = HorizontalAlignment(label.alignment);
     for (size_t l = 0; l < lines.size(); ++l) {
         const Line& line = lines[l];
@@ -191,6 +201,11 @@ bool TextCache::Render(const ui::Label& label, int pixelSize, int wrapWidth, Ent
             x += p.width;
         }
     }
+    int pad = 0;
+    if (outlineTexels > 0.f) {
+        pad = text::OutlinePad(outlineTexels);
+        picture = text::Outlined(picture, outlineTexels, label.outlineColor);
+    }
     entry.texture = Texture::Make();
     glBindTexture(GL_TEXTURE_2D, entry.texture.id());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -198,8 +213,9 @@ bool TextCache::Render(const ui::Label& label, int pixelSize, int wrapWidth, Ent
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, canvas.data());
-    entry.image = {entry.texture.id(), {width, height}};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 picture.rgba.data());
+    entry.image = {entry.texture.id(), {width, height}, pad};
     return true;
 }
 

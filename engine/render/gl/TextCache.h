@@ -1,7 +1,8 @@
 #pragma once
 // Label text rasterised (text::GlyphFont) into textures, kept while they are in use. A texture is keyed by
-// the text (with its colour tags), the pixel size, the wrap width, the alignment of its lines and the
-// label's colour, so a steady frame renders no text at all; entries unused for a few seconds go.
+// the text (with its colour tags), the pixel size, the wrap width, the alignment of its lines, the
+// label's colour and its outline, so a steady frame renders no text at all; entries unused for a few
+// seconds go. The outline is drawn into the picture (text::Outlined), not by the pixels of each frame.
 #include <glm/glm.hpp>
 
 #include <filesystem>
@@ -25,11 +26,13 @@ public:
 
     struct Image {
         GLuint texture = 0;  // premultiplied RGBA, top row first
-        glm::ivec2 size{0};  // pixels
+        glm::ivec2 size{0};  // pixels of the text itself
+        int pad = 0;         // pixels the texture has beyond `size` on every side, for the outline
     };
     // The label's text at `pixelSize`, lines broken at spaces to fit `wrapWidth` pixels (0: only at
-    // line breaks) and aligned like the label. Null for a label with no visible text.
-    const Image* Get(const ui::Label& label, int pixelSize, int wrapWidth);
+    // line breaks) and aligned like the label, with the label's outline `outlineTexels` wide (0: none).
+    // Null for a label with no visible text.
+    const Image* Get(const ui::Label& label, int pixelSize, int wrapWidth, float outlineTexels);
     // Once per frame: forgets textures that have not been used for a while.
     void EndFrame();
     size_t size() const { return _entries.size(); }
@@ -41,7 +44,7 @@ private:
         Image image;
         long lastUsed = 0;
     };
-    bool Render(const ui::Label& label, int pixelSize, int wrapWidth, Entry& entry);
+    bool Render(const ui::Label& label, int pixelSize, int wrapWidth, float outlineTexels, Entry& entry);
 
     std::filesystem::path _file;
     std::unique_ptr<text::GlyphFont> _font;

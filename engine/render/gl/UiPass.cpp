@@ -29,7 +29,6 @@ layout(location = 5) in vec4 aColor;
 layout(location = 6) in vec4 aAB;
 layout(location = 7) in vec4 aCKind;  // c in xy, the shape kind in z
 layout(location = 8) in vec4 aParams;
-layout(location = 9) in vec4 aOutline;  // a text's outline colour
 uniform vec2 uScreen;
 out vec2 vLocal;
 out vec2 vUv;
@@ -37,7 +36,6 @@ flat out vec4 vColor;
 flat out vec4 vAB;
 flat out vec3 vCKind;
 flat out vec4 vParams;
-flat out vec4 vOutline;
 void main() {
     vLocal = aQuad.xy + aCorner * aQuad.zw;
     vUv = vec2(aCorner.x, 1.0 - aCorner.y);
@@ -45,7 +43,6 @@ void main() {
     vAB = aAB;
     vCKind = aCKind.xyz;
     vParams = aParams;
-    vOutline = aOutline;
     vec2 p = (aXform * vec3(vLocal, 1.0)).xy;
     gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
@@ -59,16 +56,9 @@ in vec2 vUv;
 flat in vec4 vColor;
 flat in vec4 vAB;
 flat in vec3 vCKind;
-flat in vec4 vParams;  // radius (a text's outline width in its texels), stroke, clip x, pixel size
-flat in vec4 vOutline;
+flat in vec4 vParams;  // radius, stroke, clip x, pixel size
 uniform sampler2D uTexture;
 out vec4 fragColor;
-
-// The text's coverage at uv; nothing outside the texture (the outline reaches past its edges).
-float coverageAt(vec2 uv) {
-    if (any(lessThan(uv, vec2(0.0))) || any(greaterThan(uv, vec2(1.0)))) return 0.0;
-    return texture(uTexture, uv).a;
-}
 
 float sdBox(vec2 p, vec2 b, float r) {
     r = min(r, min(b.x, b.y));
@@ -104,27 +94,10 @@ void main() {
     int kind = int(vCKind.z + 0.5);
     vec2 p = vLocal;
     if (kind == 5) {
-        // The texture fills the box a +- b; the quad may be larger by the outline's width.
+        // The texture (its outline drawn into it) fills the box a +- b.
         vec2 uv = (p - (a - b)) / (2.0 * b);
         uv.y = 1.0 - uv.y;
-        vec4 t = coverageAt(uv) > 0.0 ? texture(uTexture, uv) : vec4(0.0);
-        vec4 text = t * vec4(vColor.rgb * vColor.a, vColor.a);
-        float w = vParams.x;
-        if (w <= 0.0) {
-            fragColor = text;
-            return;
-        }
-        // The outline: the glyphs' coverage spread by w texels (the largest coverage on two rings).
-        vec2 texel = 1.0 / vec2(textureSize(uTexture, 0));
-        float band = t.a;
-        for (int i = 0; i < 8; ++i) {
-            float angle = float(i) * 0.7853982;
-            vec2 d = vec2(cos(angle), sin(angle)) * texel * w;
-            band = max(band, coverageAt(uv + d));
-            band = max(band, coverageAt(uv + 0.5 * d));
-        }
-        vec4 under = vec4(vOutline.rgb, 1.0) * (vOutline.a * vColor.a * band);
-        fragColor = text + under * (1.0 - text.a);
+        fragColor = texture(uTexture, uv) * vec4(vColor.rgb * vColor.a, vColor.a);
         if (fragColor.a <= 0.0) discard;
         return;
     }
@@ -202,7 +175,7 @@ UiPass::UiPass(bool gles, TextCache& text)
     glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-    for (GLuint at = 1; at <= 9; ++at) {
+    for (GLuint at = 1; at <= 8; ++at) {
         glEnableVertexAttribArray(at);
         glVertexAttribDivisor(at, 1);
     }
@@ -261,7 +234,6 @@ void UiPass::Submit(glm::vec2 screen) {
         glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, at(base + offsetof(Instance, ab)));
         glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, at(base + offsetof(Instance, cKind)));
         glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, at(base + offsetof(Instance, params)));
-        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(base + offsetof(Instance, outline)));
         glBindTexture(GL_TEXTURE_2D, run.texture);
         glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(run.count));
         ++_counts.drawCalls;
@@ -365,7 +337,7 @@ void UiPass::DrawLabel(const ui::Label& label, const ui::RectTransform& rect, co
     const bool shrink = label.overflow == ui::TextOverflow::Shrink;
     int pixelSize = static_cast<int>(std::lround(label.fontSize * _scale));
     int wrap = shrink ? 0 : static_cast<int>(std::floor(r.width / scale.x * _scale));
-    const TextCache::Image* text = _text.Get(label, pixelSize, std::max(wrap, 0));
+    const TextCache::Image* text = _text.Get(label, pixelSize, std::max(wrap, 0), outline * _scale);
     if (text && shrink) text = Fitted(label, pixelSize, text, glm::vec2(r.width, r.height) / scale, outline);
     if (!text) return;
     glm::vec2 size = glm::vec2(text->size) / _scale * scale;
@@ -381,11 +353,10 @@ void UiPass::DrawLabel(const ui::Label& label, const ui::RectTransform& rect, co
                           : r.y + r.height - size.y - pad.y);
     if (xform == glm::mat3(1.f) && size == glm::vec2(text->size) / _scale)
         at = glm::round(at * _scale) / _scale;  // whole drawable pixels: crisp glyphs
-    UiShape quad{ShapeKind::Texture, at + 0.5f * size, 0.5f * size};
-    quad.radius = outline * scale.x;  // how far the quad reaches past the texture
-    glm::vec4 band = outline > 0.f ? label.outlineColor : glm::vec4(0.f);
-    DrawShape(quad, glm::vec4(1.f, 1.f, 1.f, a), at.x + size.x + quad.radius + 1.f, xform, text->texture,
-              {outline * _scale, band});
+    // The texture reaches past the text by its outline's room, scaled as the text is.
+    const glm::vec2 border = static_cast<float>(text->pad) * size / glm::vec2(text->size);
+    UiShape quad{ShapeKind::Texture, at + 0.5f * size, 0.5f * size + border};
+    DrawShape(quad, glm::vec4(1.f, 1.f, 1.f, a), at.x + size.x + border.x, xform, text->texture);
     ++_counts.labels;
 }
 
@@ -402,16 +373,16 @@ const TextCache::Image* UiPass::Fitted(const ui::Label& label, int pixelSize, co
         int smaller =
             std::min(pixelSize - 1, static_cast<int>(std::floor(static_cast<float>(pixelSize) * fit)));
         pixelSize = std::max(smaller, 1);
-        text = _text.Get(label, pixelSize, 0);
+        text = _text.Get(label, pixelSize, 0, outline * _scale);
     }
     return text;
 }
 
 void UiPass::DrawShape(const UiShape& s, const glm::vec4& color, float clipMaxX, const glm::mat3& xform,
-                       GLuint texture, const TextOutline& outline) {
+                       GLuint texture) {
     PixelRect bounds = ShapeBounds(s);
-    // Room for the smoothed edge; a text's quad reaches past its texture by its outline.
-    float margin = s.kind == ShapeKind::Texture ? s.radius : 1.5f / _scale;
+    // Room for the smoothed edge (a texture has its own).
+    float margin = s.kind == ShapeKind::Texture ? 0.f : 1.5f / _scale;
     float right = std::min(bounds.x + bounds.width + margin, clipMaxX + margin);
     float left = bounds.x - margin;
     if (right <= left) return;
@@ -424,9 +395,7 @@ void UiPass::DrawShape(const UiShape& s, const glm::vec4& color, float clipMaxX,
     ++run.count;
     _instances.push_back({glm::vec4(left, bounds.y - margin, right - left, bounds.height + 2.f * margin),
                           xform, color, glm::vec4(s.a, s.b), glm::vec4(s.c, static_cast<float>(s.kind), 0.f),
-                          glm::vec4(s.kind == ShapeKind::Texture ? outline.texels : s.radius, s.stroke,
-                                    clipMaxX, 1.f / _scale),
-                          outline.color});
+                          glm::vec4(s.radius, s.stroke, clipMaxX, 1.f / _scale)});
     ++_counts.shapes;
 }
 

@@ -40,12 +40,6 @@ struct UiStyle {
     float pressedTint = 0.78f;  // a pressed button's colour is multiplied by this
 };
 
-// A text's outline as the 2D pass draws it: its width in texels of the text's texture, its colour.
-struct TextOutline {
-    float texels = 0.f;
-    glm::vec4 color{0.f};
-};
-
 class UiPass {
 public:
     UiPass(bool gles, TextCache& text);
@@ -67,7 +61,7 @@ private:
     void DrawLabel(const ui::Label& label, const ui::RectTransform& rect, const glm::mat3& xform,
                    float alpha);
     void DrawShape(const UiShape& shape, const glm::vec4& color, float clipMaxX, const glm::mat3& xform,
-                   GLuint texture = 0, const TextOutline& outline = {});
+                   GLuint texture = 0);
     // The label's text at the largest size up to `pixelSize` that fits `room` (layout pixels, with
     // `outline` on each side), lines broken only where the text breaks them.
     const TextCache::Image* Fitted(const ui::Label& label, int pixelSize, const TextCache::Image* text,
@@ -80,11 +74,9 @@ private:
         glm::vec4 quad;  // the quad to cover in local pixels: min corner, size
         glm::mat3 xform;
         glm::vec4 color;
-        glm::vec4 ab;       // the shape's a and b
-        glm::vec4 cKind;    // the shape's c, its kind
-        glm::vec4 params;   // corner radius or half line width (a text: its outline's width in
-                            // texels), outline width, clip x, pixel size
-        glm::vec4 outline;  // a text's outline colour
+        glm::vec4 ab;      // the shape's a and b
+        glm::vec4 cKind;   // the shape's c, its kind
+        glm::vec4 params;  // corner radius or half line width, outline width, clip x, pixel size
     };
     // Shapes drawn together: instances [first, first + count), with one texture (0: none needed).
     struct Run {

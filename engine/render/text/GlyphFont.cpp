@@ -4,6 +4,11 @@
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -12,9 +17,68 @@
 #include "engine/core/FileIO.h"
 
 namespace engine::text {
+namespace {
+
+// Even a font of every script stays well below this.
+constexpr std::size_t MaxFontBytes = 64u << 20;
+
+// The bytes of a font file, which stb_truetype reads in place. Mapped read-only where the system
+// can: only the pages of the tables and glyphs the game uses become resident, shared with the page
+// cache, instead of a private copy of the whole file (0.7 MB for the labels' font). Read whole where
+// it cannot (a file whose size is not known beforehand, the browser's file system). Font packages
+// replace their files rather than rewriting them in place, so a mapped font stays as it was opened.
+class FontBytes {
+public:
+    explicit FontBytes(const std::filesystem::path& file) {
+#ifndef __EMSCRIPTEN__
+        Map(file);
+#endif
+        if (_mapped) return;
+        auto bytes = ReadFile(file, MaxFontBytes);
+        if (!bytes) throw std::runtime_error("Cannot read the font " + file.string());
+        _read = std::move(*bytes);
+    }
+    ~FontBytes() {
+        if (_mapped) ::munmap(_mapped, _size);
+    }
+    FontBytes(const FontBytes&) = delete;
+    FontBytes& operator=(const FontBytes&) = delete;
+
+    const unsigned char* data() const {
+        return static_cast<const unsigned char*>(_mapped ? _mapped : static_cast<const void*>(_read.data()));
+    }
+    std::size_t size() const {
+        return _mapped ? _size : _read.size();
+    }
+
+private:
+    // Leaves `_mapped` null when the file is not a regular file of a known size within the cap, or
+    // cannot be mapped; reading it then says what is wrong.
+    void Map(const std::filesystem::path& file) {
+        int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) return;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+            static_cast<std::uintmax_t>(st.st_size) <= MaxFontBytes) {
+            void* map = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (map != MAP_FAILED) {
+                _mapped = map;
+                _size = static_cast<std::size_t>(st.st_size);
+            }
+        }
+        ::close(fd);
+    }
+
+    void* _mapped = nullptr;
+    std::size_t _size = 0;
+    std::string _read;
+};
+
+}  // namespace
 
 struct GlyphFont::Face {
-    std::string bytes;  // stb_truetype reads the font in place: kept for the face's life
+    explicit Face(const std::filesystem::path& file) : bytes(file) {}
+    FontBytes bytes;  // stb_truetype reads the font in place: kept for the face's life
     stbtt_fontinfo info{};
     int ascent = 0, descent = 0, lineGap = 0;  // font units
 
@@ -45,13 +109,8 @@ std::vector<char32_t> DecodeUtf8(std::string_view s) {
     return out;
 }
 
-GlyphFont::GlyphFont(const std::filesystem::path& file) : _file(file), _face(std::make_unique<Face>()) {
-    // Even a font of every script stays well below this.
-    constexpr std::size_t MaxFontBytes = 64u << 20;
-    auto bytes = ReadFile(file, MaxFontBytes);
-    if (!bytes) throw std::runtime_error("Cannot read the font " + file.string());
-    _face->bytes = std::move(*bytes);
-    const auto* data = reinterpret_cast<const unsigned char*>(_face->bytes.data());
+GlyphFont::GlyphFont(const std::filesystem::path& file) : _file(file), _face(std::make_unique<Face>(file)) {
+    const unsigned char* data = _face->bytes.data();
     int offset = stbtt_GetFontOffsetForIndex(data, 0);
     if (offset < 0 || !stbtt_InitFont(&_face->info, data, offset))
         throw std::runtime_error("The font " + file.string() + " is not a TrueType font");

@@ -2,6 +2,7 @@
 // without a seam at its volume, a full set of channels gives up the oldest effect, and sums clip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/audio/Mixer.h"
@@ -40,6 +41,28 @@ TEST(MixerTest, TheMusicLoopsAtItsVolumeAndStartingItAgainChangesNothing) {
     mixer.StartMusic(loop, 0.5f);  // already playing: it goes on where it was
     EXPECT_EQ(MixFrames(mixer, 1), (std::vector<std::int16_t>{1000, 1000}));
     EXPECT_TRUE(mixer.MusicPlaying());
+    mixer.StopMusic();
+    EXPECT_FALSE(mixer.MusicPlaying());
+    EXPECT_EQ(MixFrames(mixer, 1), (std::vector<std::int16_t>{0, 0}));
+}
+
+TEST(MixerTest, MusicMadeAsItPlaysStartsFromItsTopAtItsVolume) {
+    engine::audio::MusicStream loop(8000);
+    std::vector<std::int16_t> top(400);
+    loop.Next(top.data(), top.size());
+    ASSERT_GT(*std::max_element(top.begin(), top.end()), 1000) << "the loop's first 50 ms are not silent";
+    std::vector<std::int16_t> expected;  // both channels at half volume
+    for (std::int16_t s : top) expected.insert(expected.end(), 2, static_cast<std::int16_t>(s * 128 / 256));
+
+    Mixer mixer;
+    mixer.StartMusic(loop, 0.5f);  // the stream is 400 samples in: starting rewinds it
+    EXPECT_TRUE(mixer.MusicPlaying());
+    EXPECT_EQ(MixFrames(mixer, 200), std::vector<std::int16_t>(expected.begin(), expected.begin() + 400));
+    mixer.StartMusic(loop, 0.5f);  // already playing: it goes on where it was
+    EXPECT_EQ(MixFrames(mixer, 200), std::vector<std::int16_t>(expected.begin() + 400, expected.end()));
+    Pcm other = Ramp({1000});
+    mixer.StartMusic(other, 1.f);  // nor does another loop take over
+    EXPECT_NE(MixFrames(mixer, 1), (std::vector<std::int16_t>{1000, 1000}));
     mixer.StopMusic();
     EXPECT_FALSE(mixer.MusicPlaying());
     EXPECT_EQ(MixFrames(mixer, 1), (std::vector<std::int16_t>{0, 0}));
