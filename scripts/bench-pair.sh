@@ -29,12 +29,18 @@ done
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/chowline-bench-pair-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 
-# run NAME BIN: one round of one build; appends "benchmark microseconds" lines to $WORK/NAME.txt.
+# run NAME BIN: one round of one build; appends "benchmark microseconds" lines (the medians of the
+# repetitions, CPU time) to $WORK/NAME.txt.
 run() {
   "$2" --benchmark_filter="$FILTER" --benchmark_repetitions="$REPS" --benchmark_report_aggregates_only=true \
-    --benchmark_time_unit=us --benchmark_format=csv 2>/dev/null |
-    awk -F, '$1 ~ /_median"?$/ { name = $1; gsub(/"/, "", name); sub(/_median$/, "", name); print name, $4 }' \
-      >>"$WORK/$1.txt"
+    --benchmark_format=json 2>/dev/null |
+    python3 -c '
+import json, sys
+to_us = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
+for b in json.load(sys.stdin)["benchmarks"]:
+    # One repetition reports no aggregates: its one run is the median.
+    if b.get("aggregate_name") == "median" or b.get("repetitions", 1) == 1:
+        print(b["run_name"], b["cpu_time"] * to_us[b["time_unit"]])' >>"$WORK/$1.txt"
 }
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -45,22 +51,21 @@ for round in $(seq "$ROUNDS"); do
 done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-# Per benchmark: the rounds' medians side by side, then the medians and the median ratio.
-paste -d' ' "$WORK/old.txt" "$WORK/new.txt" | awk -v rounds="$ROUNDS" '
-  function median(a, n,    i, j, t) {
-    for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
-    return (n % 2) ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
-  }
-  {
-    if ($1 != $3) { print "the two builds ran different benchmarks: " $1 " and " $3 > "/dev/stderr"; exit 1 }
-    if (!($1 in count)) order[++names] = $1
-    k = ++count[$1]; old[$1, k] = $2; new[$1, k] = $4; ratio[$1, k] = $4 / $2
-  }
-  END {
-    printf "%-28s %12s %12s %10s\n", "benchmark (CPU time, us)", "old", "new", "new/old"
-    for (i = 1; i <= names; i++) {
-      b = order[i]; n = count[b]
-      for (k = 1; k <= n; k++) { o[k] = old[b, k]; w[k] = new[b, k]; r[k] = ratio[b, k] }
-      printf "%-28s %12.1f %12.1f %10.2f\n", b, median(o, n), median(w, n), median(r, n)
-    }
-  }'
+# Per benchmark: the median of the rounds for each build, and the median of the rounds' ratios.
+python3 - "$WORK/old.txt" "$WORK/new.txt" <<'PY'
+import statistics, sys
+def rounds(path):
+    out = {}
+    for line in open(path):
+        name, us = line.split()
+        out.setdefault(name, []).append(float(us))
+    return out
+old, new = rounds(sys.argv[1]), rounds(sys.argv[2])
+if list(old) != list(new):
+    sys.exit("the two builds ran different benchmarks: %s and %s" % (list(old), list(new)))
+print("%-32s %12s %12s %8s" % ("benchmark (CPU time, us)", "old", "new", "new/old"))
+for name in old:
+    ratios = [n / o for o, n in zip(old[name], new[name])]
+    print("%-32s %12.3f %12.3f %8.2f" % (name, statistics.median(old[name]), statistics.median(new[name]),
+                                       statistics.median(ratios)))
+PY
