@@ -234,19 +234,24 @@ echo "Medians of $RUNS runs each, the programs taking turns. Ratios are the figu
 echo
 figure "figure" "measured" "target"
 r=$(calc "%.1f" "$ch_s" "$en_s" "b / a")
-figure "headless start to exit" "$(calc "%.1f ms" "$ch_s" 0 "a * 1000") vs engine $(calc "%.1f ms" "$en_s" 0 "a * 1000"): ${r}x" "$(verdict "$r" ge 8)"
+v=$(calc "%.6f" "$ch_s" "$en_s" "b / a")  # the verdict on the unrounded ratio
+figure "headless start to exit" "$(calc "%.1f ms" "$ch_s" 0 "a * 1000") vs engine $(calc "%.1f ms" "$en_s" 0 "a * 1000"): ${r}x" "$(verdict "$v" ge 8)"
 hn_s=$(median "$WORK/harness.txt" 1)
 r=$(calc "%.1f" "$ch_s" "$en_s" "(b - $hn_s) / (a - $hn_s)")
-figure "  less the measuring ($(calc "%.1f ms" "$hn_s" 0 "a * 1000") for /bin/true)" "$(calc "%.1f ms" "$ch_s" 0 "(a - $hn_s) * 1000") vs engine $(calc "%.1f ms" "$en_s" 0 "(a - $hn_s) * 1000"): ${r}x" "$(verdict "$r" ge 8)"
+v=$(calc "%.6f" "$ch_s" "$en_s" "(b - $hn_s) / (a - $hn_s)")  # the verdict on the unrounded ratio
+figure "  less the measuring ($(calc "%.1f ms" "$hn_s" 0 "a * 1000") for /bin/true)" "$(calc "%.1f ms" "$ch_s" 0 "(a - $hn_s) * 1000") vs engine $(calc "%.1f ms" "$en_s" 0 "(a - $hn_s) * 1000"): ${r}x" "$(verdict "$v" ge 8)"
 figure "headless peak memory" "$(calc "%.1f MB" "$ch_kb" 0 "a / 1000") (engine $(calc "%.1f MB" "$en_kb" 0 "a / 1000"))" "$(verdict "$(calc "%.2f" "$ch_kb" 0 "a / 1000")" le 13)"
 figure "ten headless levels, wall" "$(calc "%.0f ms" "$lv_s" 0 "a * 1000") (CPU time $(calc "%.0f ms" "$(median "$lv" 4)" 0 "a * 1000"))" "$(verdict "$(calc "%.1f" "$lv_s" 0 "a * 1000")" le 150)"
 if [ -s "$cw" ]; then
   r=$(calc "%.2f" "$cw_s" "$ew_s" "b / a")
-  figure "window start to first frame vs engine" "$(calc "%.1f ms" "$cw_s" 0 "a * 1000") vs engine $(calc "%.1f ms" "$ew_s" 0 "a * 1000"): ${r}x" "$(verdict "$r" ge 5)"
+  v=$(calc "%.6f" "$cw_s" "$ew_s" "b / a")  # the verdict on the unrounded ratio
+  figure "window start to first frame vs engine" "$(calc "%.1f ms" "$cw_s" 0 "a * 1000") vs engine $(calc "%.1f ms" "$ew_s" 0 "a * 1000"): ${r}x" "$(verdict "$v" ge 5)"
   r=$(calc "%.2f" "$cw_s" "$fw_s" "a / b")
-  figure "window start to first frame vs floor" "vs floor $(calc "%.1f ms" "$fw_s" 0 "a * 1000"): ${r}x the floor" "$(verdict "$r" le 1.6)"
-  r=$(calc "%.2f" "$cw_kb" "$fw_kb" "a / b")
-  figure "window peak memory vs floor" "$(calc "%.1f MB" "$cw_kb" 0 "a / 1000") vs floor $(calc "%.1f MB" "$fw_kb" 0 "a / 1000"): ${r}x" "$(verdict "$r" le 1.3)"
+  v=$(calc "%.6f" "$cw_s" "$fw_s" "a / b")  # the verdict on the unrounded ratio
+  figure "window start to first frame vs floor" "vs floor $(calc "%.1f ms" "$fw_s" 0 "a * 1000"): ${r}x the floor" "$(verdict "$v" le 1.6)"
+  r=$(calc "%.3f" "$cw_kb" "$fw_kb" "a / b")
+  v=$(calc "%.6f" "$cw_kb" "$fw_kb" "a / b")  # the verdict on the unrounded ratio
+  figure "window peak memory vs floor" "$(calc "%.1f MB" "$cw_kb" 0 "a / 1000") vs floor $(calc "%.1f MB" "$fw_kb" 0 "a / 1000"): ${r}x" "$(verdict "$v" le 1.3)"
   figure "" "(engine $(calc "%.1f MB" "$ew_kb" 0 "a / 1000"))" ""
 else
   figure "window figures" "no window under Xvfb in this run" ""

@@ -52,15 +52,18 @@ for round in $(seq "$ROUNDS"); do
   echo "$line"
 done
 
-# summary NAME BIN: the medians over the runs and the renderer's draw-call line of the last run.
+# summary NAME BIN: the medians over the runs, the renderer's draw-call line of the last run and the
+# window's time presenting.
 summary() {
-  local name=$1 bin=$2 med p draws
+  local name=$1 bin=$2 med p draws present
   med=$(awk '{ print $1 }' "$WORK/$name.txt" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
   p=$(awk '{ print $2 }' "$WORK/$name.txt" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
   draws=$(grep -ho 'draw calls a frame: .*' "$WORK/$name-$ROUNDS.log" | tail -n 1 || true)
+  present=$(grep -ho 'presenting: .*' "$WORK/$name-$ROUNDS.log" | tail -n 1 || true)
   echo "$name: $bin"
   echo "  uncapped frame: median $med ms (90th percentile $p ms), medians of $ROUNDS runs of $FRAMES frames"
   echo "  ${draws:-draw calls: this build does not report them}"
+  [ -z "$present" ] || echo "  $present (the driver finishing each frame, then the copy to the screen)"
 }
 echo
 echo "machine: $(nproc) CPUs, load $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -91,6 +91,7 @@ struct SdlPlatform::Impl {
     SteadyClock::time_point lastPresent{};
     float delta = 1.f / 60.f;
     long presented = 0;
+    double presentMilliseconds = 0.;  // over all frames: in SDL_GL_SwapWindow
     std::optional<double> firstFrameSeconds;
 
     std::filesystem::path dataDir;
@@ -295,6 +296,12 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : _impl(std::make_unique<Im
 }
 
 SdlPlatform::~SdlPlatform() {
+    // Presenting waits for the driver to finish drawing the frame (a software renderer rasterises
+    // it then) and copies it to the screen: with the renderer's time to issue the draws, where a
+    // frame's time goes.
+    if (_impl->presented > 0)
+        Log::Info("Window: {} frames presented; presenting: mean {:.3f} ms a frame", _impl->presented,
+                  _impl->presentMilliseconds / static_cast<double>(_impl->presented));
     _impl.reset();
     // The last user of SDL gone, its global state (hints, the D-Bus connection) goes too.
     if (SDL_WasInit(0) == 0) SDL_Quit();
@@ -330,7 +337,9 @@ float SdlPlatform::FrameDelta() {
 
 void SdlPlatform::EndFrame() {
     Impl& m = *_impl;
+    const auto swap = SteadyClock::now();
     SDL_GL_SwapWindow(m.window.get());
+    m.presentMilliseconds += std::chrono::duration<double, std::milli>(SteadyClock::now() - swap).count();
     if (m.presented++ == 0) {
         m.firstFrameSeconds = SecondsSinceStart();
         Log::Info("First frame presented {:.3f} s after start", *m.firstFrameSeconds);

@@ -12,4 +12,8 @@ std::filesystem::path FindSystemFont(const std::string& /*pattern*/) {
     return std::filesystem::is_regular_file(font, ec) ? font : std::filesystem::path();
 }
 
+std::filesystem::path FindLabelFont() {
+    return FindSystemFont();
+}
+
 }  // namespace engine::gl

@@ -32,4 +32,10 @@ std::filesystem::path FindSystemFont(const std::string& pattern) {
     return std::filesystem::is_regular_file(path, ec) ? path : std::filesystem::path();
 }
 
+std::filesystem::path FindLabelFont() {
+    const std::filesystem::path packaged = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    std::error_code ec;
+    return std::filesystem::is_regular_file(packaged, ec) ? packaged : FindSystemFont();
+}
+
 }  // namespace engine::gl

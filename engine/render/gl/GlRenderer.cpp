@@ -34,9 +34,8 @@ struct GlRenderer::Impl {
           platform(p),
           options(std::move(o)),
           binaries(options.programCache),
-          text(options.fontFile.empty() ? gl::FindSystemFont() : options.fontFile),
+          text(options.fontFile.empty() ? gl::FindLabelFont() : options.fontFile),
           scene(p.IsGles()),
-          particles(p.IsGles()),
           ui(p.IsGles(), text) {}
 
     std::chrono::steady_clock::time_point started;  // first, so that it is taken before the rest is made
@@ -86,8 +85,10 @@ GlRenderer::~GlRenderer() {
     const FrameTally& t = _impl->tally;
     if (t.frames > 0)
         Log::Info(
-            "Renderer: {} frames; draw calls a frame: median {}, max {}; triangles a frame: mean {}, max {}",
-            t.frames, t.MedianDrawCalls(), t.maxDrawCalls, t.triangles / t.frames, t.maxTriangles);
+            "Renderer: {} frames; draw calls a frame: median {}, max {}; triangles a frame: mean {}, max {}; "
+            "issuing the draws: mean {:.3f} ms a frame",
+            t.frames, t.MedianDrawCalls(), t.maxDrawCalls, t.triangles / t.frames, t.maxTriangles,
+            t.issueMilliseconds / static_cast<double>(t.frames));
 }
 
 void GlRenderer::Render(const Scene& scene) {
@@ -116,18 +117,17 @@ void GlRenderer::Render(const Scene& scene) {
 
     m.stats = {};
     if (const Camera* camera = Camera::main(scene)) {
-        auto meshes =
-            m.scene.Draw(scene, *camera, {m.options.lightDirection, m.options.ambient}, view.height);
+        const gl::Lighting lighting{m.options.lightDirection, m.options.ambient};
+        auto meshes = m.scene.Draw(scene, *camera, lighting, view.height);
         m.stats.meshes = meshes.meshes;
         m.stats.culledMeshes = meshes.culled;
         m.stats.drawCalls += meshes.drawCalls;
         m.stats.triangles += meshes.triangles;
-        m.stats.particles = m.particles.Draw(
-            scene, *camera, {m.options.particleSpeed, m.options.particleSize, m.options.particleGravity});
-        if (m.stats.particles > 0) {
-            ++m.stats.drawCalls;
-            m.stats.triangles += 2 * m.stats.particles;
-        }
+        const auto& sprites = m.particles.Gather(
+            scene, {m.options.particleSpeed, m.options.particleSize, m.options.particleGravity});
+        m.stats.particles = static_cast<int>(sprites.size());
+        m.stats.drawCalls += m.scene.DrawSprites(sprites, *camera, lighting);
+        m.stats.triangles += 2 * m.stats.particles;
     }
     gl::UiStyle style{m.options.sliderTrack, m.options.sliderFill};
     auto counts = m.ui.Draw(scene, glm::vec2(m.platform.ScreenSize()), m.platform.DrawableScale(), style);
@@ -141,6 +141,7 @@ void GlRenderer::Render(const Scene& scene) {
     if (m.tally.frames == 0)
         Log::Info("Renderer: first frame's draws issued in {:.1f} ms", Milliseconds(started));
     m.tally.Add(m.stats);
+    m.tally.issueMilliseconds += Milliseconds(started);
     glDisable(GL_SCISSOR_TEST);
 
     if (m.screenshot) {

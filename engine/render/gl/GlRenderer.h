@@ -79,6 +79,7 @@ public:
         int maxDrawCalls = 0;
         std::uint64_t triangles = 0;  // over all frames
         int maxTriangles = 0;
+        double issueMilliseconds = 0.;  // over all frames: Render() from start to end (the draws issued)
         void Add(const Stats& frame);
         int MedianDrawCalls() const;
     };

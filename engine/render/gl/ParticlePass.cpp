@@ -1,7 +1,5 @@
 #include "engine/render/gl/ParticlePass.h"
 
-#include <glm/gtc/type_ptr.hpp>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -13,35 +11,9 @@
 #include "engine/core/Transform.h"
 #include "engine/feedback/FeedbackPlayer.h"
 #include "engine/feedback/ParticleFeedback.h"
-#include "engine/render/Camera.h"
 
 namespace engine::gl {
 namespace {
-
-const char* VertexShader = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec4 aColor;
-layout(location = 2) in vec2 aCorner;
-uniform mat4 uViewProjection;
-out vec4 vColor;
-out vec2 vCorner;
-void main() {
-    vColor = aColor;
-    vCorner = aCorner;
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
-}
-)";
-
-const char* FragmentShader = R"(
-in vec4 vColor;
-in vec2 vCorner;
-out vec4 fragColor;
-void main() {
-    float a = vColor.a * (1.0 - smoothstep(0.55, 1.0, length(vCorner)));
-    if (a <= 0.0) discard;
-    fragColor = vec4(vColor.rgb, a);
-}
-)";
 
 std::uint32_t Hash(std::uint32_t h) {
     h ^= h >> 16;
@@ -57,30 +29,8 @@ float Unit(std::uint32_t h) {
 
 }  // namespace
 
-ParticlePass::ParticlePass(bool gles)
-    : _program("particles", gles, VertexShader, FragmentShader),
-      _uViewProjection(_program.Uniform("uViewProjection")),
-      _vao(VertexArray::Make()),
-      _buffer(Buffer::Make()) {
-    glBindVertexArray(_vao.id());
-    glBindBuffer(GL_ARRAY_BUFFER, _buffer.id());
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, corner)));
-    glBindVertexArray(0);
-}
-
-int ParticlePass::Draw(const Scene& scene, const Camera& camera, const ParticleStyle& style) {
-    _vertices.clear();
-    const glm::vec3 right = camera.transform().right();
-    const glm::vec3 up = camera.transform().up();
-    const glm::vec2 corners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+const std::vector<ScenePass::Sprite>& ParticlePass::Gather(const Scene& scene, const ParticleStyle& style) {
+    _sprites.clear();
     auto emit = [&](const ParticleFeedback& effect) {
         for (const ParticleFeedback::Burst& burst : effect.bursts()) {
             float t = std::clamp(burst.age / effect.lifetime(), 0.f, 1.f);
@@ -100,8 +50,7 @@ int ParticlePass::Draw(const Scene& scene, const Camera& camera, const ParticleS
                 float half = 0.5f * style.size * (0.7f + 0.6f * Unit(s + 3)) * (1.f - 0.5f * t);
                 glm::vec4 color = burst.colour;
                 color.a *= 1.f - t;
-                for (const glm::vec2& c : corners)
-                    _vertices.push_back({centre + (c.x * right + c.y * up) * half, color, c});
+                _sprites.push_back({centre, half, color});
             }
         }
     };
@@ -115,24 +64,7 @@ int ParticlePass::Draw(const Scene& scene, const Camera& camera, const ParticleS
             }
             return true;
         });
-    if (_vertices.empty()) return 0;
-
-    _program.Use();
-    glm::mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
-    glUniformMatrix4fv(_uViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glBindVertexArray(_vao.id());
-    glBindBuffer(GL_ARRAY_BUFFER, _buffer.id());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)),
-                 _vertices.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_vertices.size()));
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    return static_cast<int>(_vertices.size() / 6);
+    return _sprites;
 }
 
 }  // namespace engine::gl

@@ -1,18 +1,16 @@
 #pragma once
-// Particle bursts of active feedback players, drawn as soft round sprites facing the camera. Each
-// particle of a burst flies out along its own direction (fixed by the burst's position and the
-// particle's number, so it does not flicker between frames), falls, shrinks and fades with the
-// burst's age.
+// Particle bursts of active feedback players, as soft round sprites facing the camera (drawn by
+// ScenePass::DrawSprites). Each particle of a burst flies out along its own direction (fixed by the
+// burst's position and the particle's number, so it does not flicker between frames), falls, shrinks
+// and fades with the burst's age.
 #include <glm/glm.hpp>
 
 #include <vector>
 
-#include "engine/render/gl/GlHandles.h"
-#include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/ScenePass.h"
 
 namespace engine {
 class Scene;
-class Camera;
 }  // namespace engine
 
 namespace engine::gl {
@@ -25,21 +23,11 @@ struct ParticleStyle {
 
 class ParticlePass {
 public:
-    explicit ParticlePass(bool gles);
-    // Returns the number of particles drawn.
-    int Draw(const Scene& scene, const Camera& camera, const ParticleStyle& style);
+    // Every live particle of the scene's bursts this frame.
+    const std::vector<ScenePass::Sprite>& Gather(const Scene& scene, const ParticleStyle& style);
 
 private:
-    struct Vertex {
-        glm::vec3 position;
-        glm::vec4 color;
-        glm::vec2 corner;  // -1..1 across the sprite
-    };
-    Program _program;
-    GLint _uViewProjection;
-    VertexArray _vao;
-    Buffer _buffer;
-    std::vector<Vertex> _vertices;  // reused every frame
+    std::vector<ScenePass::Sprite> _sprites;  // reused every frame
 };
 
 }  // namespace engine::gl

@@ -70,14 +70,60 @@ std::string FileStem(const std::string& name) {
     return out.empty() ? "program" : out;
 }
 
+// The driver's side; WebGL 2 has no program binaries (and a store there is never available).
+#ifndef __EMSCRIPTEN__
+bool BinariesOffered() {
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    return formats > 0;
+}
+
+// Loads `binary` into `program`: true when the driver took it and the program is linked.
+bool GiveBinary(GLuint program, GLenum format, std::string_view binary) {
+    // Only a format this context offers: another one would be a GL error, not a refusal.
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &count);
+    std::vector<GLint> offered(static_cast<std::size_t>(std::max(count, 0)));
+    if (!offered.empty()) glGetIntegerv(GL_PROGRAM_BINARY_FORMATS, offered.data());
+    if (std::find(offered.begin(), offered.end(), static_cast<GLint>(format)) == offered.end()) return false;
+    glProgramBinary(program, format, binary.data(), static_cast<GLsizei>(binary.size()));
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    return linked == GL_TRUE;
+}
+
+void KeepBinary(GLuint program) {
+    glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+}
+
+// The linked program's binary and its format; empty when the driver gives none.
+std::string TakeBinary(GLuint program, GLenum& format) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0) return {};
+    std::string binary(static_cast<std::size_t>(length), '\0');
+    GLsizei got = 0;
+    glGetProgramBinary(program, length, &got, &format, binary.data());
+    binary.resize(static_cast<std::size_t>(std::max(got, 0)));
+    return binary;
+}
+#else
+bool BinariesOffered() {
+    return false;
+}
+bool GiveBinary(GLuint, GLenum, std::string_view) {
+    return false;
+}
+void KeepBinary(GLuint) {}
+std::string TakeBinary(GLuint, GLenum&) {
+    return {};
+}
+#endif
+
 }  // namespace
 
 ProgramBinaries::ProgramBinaries(std::filesystem::path folder) : _folder(std::move(folder)) {
-#ifndef __EMSCRIPTEN__
-    GLint formats = 0;
-    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
-    _available = formats > 0 && !_folder.empty();
-#endif
+    _available = !_folder.empty() && BinariesOffered();
     _driver = GlString(GL_VENDOR) + "\n" + GlString(GL_RENDERER) + "\n" + GlString(GL_VERSION) + "\n" +
               GlString(GL_SHADING_LANGUAGE_VERSION) + "\n";
     _previous = std::exchange(g_current, this);
@@ -106,10 +152,6 @@ std::string ProgramBinaries::Key(const std::string& name, const std::string& ver
 }
 
 bool ProgramBinaries::Load(const std::string& name, const std::string& key, GLuint program) const {
-#ifdef __EMSCRIPTEN__
-    (void)name, (void)key, (void)program;
-    return false;
-#else
     if (!_available) return false;
     auto bytes = ReadFile(FileFor(name), MaxFileBytes, Links::Refuse);
     if (!bytes) return false;
@@ -120,56 +162,32 @@ bool ProgramBinaries::Load(const std::string& name, const std::string& key, GLui
     auto format = static_cast<GLenum>(in.U32());
     std::uint32_t size = in.U32();
     std::string_view binary = in.Take(size);
-    if (!in.ok() || !in.AtEnd() || size == 0) return false;
-    // Only a format this context offers: another one would be a GL error, not a refusal.
-    GLint count = 0;
-    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &count);
-    std::vector<GLint> offered(static_cast<std::size_t>(std::max(count, 0)));
-    if (!offered.empty()) glGetIntegerv(GL_PROGRAM_BINARY_FORMATS, offered.data());
-    if (std::find(offered.begin(), offered.end(), static_cast<GLint>(format)) == offered.end()) return false;
-    glProgramBinary(program, format, binary.data(), static_cast<GLsizei>(binary.size()));
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) return false;
+    if (!in.ok() || !in.AtEnd() || size == 0 || !GiveBinary(program, format, binary)) return false;
     ++_loaded;
     return true;
-#endif
 }
 
 void ProgramBinaries::PrepareForSave(GLuint program) const {
-#ifndef __EMSCRIPTEN__
-    if (_available) glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
-#else
-    (void)program;
-#endif
+    if (_available) KeepBinary(program);
 }
 
 void ProgramBinaries::Save(const std::string& name, const std::string& key, GLuint program) const {
-#ifdef __EMSCRIPTEN__
-    (void)name, (void)key, (void)program;
-#else
     if (!_available) return;
-    GLint length = 0;
-    glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
-    if (length <= 0) return;
-    std::vector<char> binary(static_cast<std::size_t>(length));
-    GLsizei got = 0;
     GLenum format = 0;
-    glGetProgramBinary(program, length, &got, &format, binary.data());
-    if (got <= 0) return;
+    std::string binary = TakeBinary(program, format);
+    if (binary.empty()) return;
     std::string file(Magic);
     PutU32(file, static_cast<std::uint32_t>(key.size()));
     file += key;
     PutU32(file, static_cast<std::uint32_t>(format));
-    PutU32(file, static_cast<std::uint32_t>(got));
-    file.append(binary.data(), static_cast<std::size_t>(got));
+    PutU32(file, static_cast<std::uint32_t>(binary.size()));
+    file += binary;
     std::string error;
     if (!EnsureDirectory(_folder, &error) || !WriteFileAtomic(FileFor(name), file, &error)) {
         ReportSaveFailure(_folder, "Shader program " + name + " not kept for the next start: " + error);
         return;
     }
     ++_saved;
-#endif
 }
 
 }  // namespace engine::gl

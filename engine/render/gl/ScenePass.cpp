@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/gl/Textures.h"
@@ -97,7 +98,9 @@ ScenePass::ScenePass(bool gles)
       _vertices(Buffer::Make()),
       _indices(Buffer::Make()),
       _instanceBuffer(Buffer::Make()),
-      _stripes(MakeStripesTexture()) {
+      _stripes(MakeStripesTexture()),
+      _softDot(MakeSoftDotTexture()),
+      _spriteBuffer(Buffer::Make()) {
     Upload();
 }
 
@@ -234,6 +237,47 @@ ScenePass::Counts ScenePass::Draw(const Scene& scene, const Camera& camera, cons
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
     return counts;
+}
+
+int ScenePass::DrawSprites(const std::vector<Sprite>& sprites, const Camera& camera,
+                           const Lighting& lighting) {
+    if (sprites.empty()) return 0;
+    // Each sprite is the plane mesh (x and z across, its normal up y) stood up to face the camera.
+    // Its normal is turned to the light, so the light leaves its colour as it is.
+    const glm::vec3 right = camera.transform().right(), up = camera.transform().up();
+    const glm::vec3 toLight = -glm::normalize(lighting.direction);
+    const glm::vec3 towardsEye = -camera.transform().forward();
+    _spriteInstances.clear();
+    for (const Sprite& s : sprites) {
+        MeshInstance& m = _spriteInstances.emplace_back();
+        const float side = 2.f * s.halfSize;
+        m.model = glm::mat4(glm::vec4(right * side, 0.f), glm::vec4(towardsEye, 0.f),
+                            glm::vec4(up * side, 0.f), glm::vec4(s.centre, 1.f));
+        m.normalMatrix = glm::mat3(glm::vec3(0.f), toLight, glm::vec3(0.f));
+        m.color = s.color;
+        m.texTransform = glm::vec4(1.f, 1.f, 0.f, 0.f);
+    }
+    const glm::mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+    _textured.Use(viewProjection, lighting);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _softDot.id());
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(_vao.id());
+    glBindBuffer(GL_ARRAY_BUFFER, _spriteBuffer.id());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_spriteInstances.size() * sizeof(MeshInstance)),
+                 _spriteInstances.data(), GL_STREAM_DRAW);
+    PointInstancesAt(0);
+    const Geometry& g = _geometry[static_cast<size_t>(MeshKind::Plane)][0];
+    glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_SHORT, Offset(g.offset),
+                            static_cast<GLsizei>(_spriteInstances.size()));
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    return 1;
 }
 
 }  // namespace engine::gl

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/MeshDetail.h"
 #include "engine/render/MeshDrawList.h"
@@ -41,6 +42,17 @@ public:
     // Draws into the bound framebuffer, whose view is `viewportHeight` pixels high.
     Counts Draw(const Scene& scene, const Camera& camera, const Lighting& lighting, float viewportHeight);
 
+    // A soft round dot facing the camera, `halfSize` world units from its centre to its side.
+    struct Sprite {
+        glm::vec3 centre{0.f};
+        float halfSize = 0.f;
+        glm::vec4 color{1.f};  // straight alpha
+    };
+    // Draws the sprites over what is drawn, behind what is nearer, blended and unlit, with the
+    // textured mesh program (a square of the plane mesh each, one instanced draw): no program of
+    // their own to hold. Returns the draw calls made.
+    int DrawSprites(const std::vector<Sprite>& sprites, const Camera& camera, const Lighting& lighting);
+
 private:
     // A shape's triangles in the shared index buffer.
     struct Geometry {
@@ -66,6 +78,9 @@ private:
     Buffer _vertices, _indices, _instanceBuffer;
     std::array<std::array<Geometry, DetailSegments.size()>, 5> _geometry;  // by kind, then level of detail
     Texture _stripes;
+    Texture _softDot;
+    Buffer _spriteBuffer;
+    std::vector<MeshInstance> _spriteInstances;  // reused every frame
     MeshDrawList _list;
     std::set<std::string, std::less<>> _unknownTextures;  // each reported once
 };

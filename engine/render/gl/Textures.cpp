@@ -72,4 +72,23 @@ Texture MakeStripesTexture() {
     return Upload(Size, Size, std::move(rgba), true);
 }
 
+Texture MakeSoftDotTexture() {
+    constexpr int Size = 64;
+    std::vector<std::uint8_t> rgba(Size * Size * 4);
+    auto smoothstep = [](float e0, float e1, float x) {
+        float t = std::clamp((x - e0) / (e1 - e0), 0.f, 1.f);
+        return t * t * (3.f - 2.f * t);
+    };
+    for (int y = 0; y < Size; ++y)
+        for (int x = 0; x < Size; ++x) {
+            float cx = 2.f * (static_cast<float>(x) + 0.5f) / Size - 1.f;
+            float cy = 2.f * (static_cast<float>(y) + 0.5f) / Size - 1.f;
+            float alpha = 1.f - smoothstep(0.55f, 1.f, std::sqrt(cx * cx + cy * cy));
+            std::uint8_t* p = &rgba[(y * Size + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<std::uint8_t>(std::lround(alpha * 255.f));
+        }
+    return Upload(Size, Size, std::move(rgba), false);
+}
+
 }  // namespace engine::gl
