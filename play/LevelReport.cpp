@@ -19,8 +19,9 @@
 namespace chowline::play {
 
 std::string LevelStats::Line() const {
-    return fmt::format("level {}: weight {} kg, good bites {}, poisoned bites {}, missed {}, score {}, {:.2f} s",
-                       level, weight, goodBites, poisonedBites, missed, score, seconds);
+    return fmt::format(
+        "level {}: weight {} kg, good bites {}, poisoned bites {}, missed {}, score {}, {:.2f} s", level,
+        weight, goodBites, poisonedBites, missed, score, seconds);
 }
 
 void BiteCounter::OnTriggerEnter(engine::Collider& other) {
@@ -56,30 +57,24 @@ void LevelReport::Setup(GameContent& content, std::function<void(const LevelStat
 
 void LevelReport::Track() {
     // Items that left the spawner's list without being eaten or released fell out of the world.
-    // Look-ups go through sorted copies of the addresses, so a field full of food stays cheap.
-    auto sortedHas = [](const std::vector<const FoodItem*>& sorted, const FoodItem* item) {
-        return std::binary_search(sorted.begin(), sorted.end(), item, std::less<const FoodItem*>());
-    };
+    // The spawner keeps its list in spawn order and adds new items at its end, and _live is the list
+    // as of the last frame: one walk of both finds the items that left and the new ones.
     _game->Spawner().CopyItems(_items);
-    _sorted.assign(_items.begin(), _items.end());
-    std::sort(_sorted.begin(), _sorted.end(), std::less<const FoodItem*>());
+    size_t next = 0;  // the first entry of _items not yet matched
     for (auto& ref : _live) {
         FoodItem* item = ref.Get();
-        bool listed = item && sortedHas(_sorted, item);
-        if (listed) continue;
+        if (item && next < _items.size() && _items[next] == item) {
+            ++next;
+            continue;
+        }
         bool eaten = _bites && item && _bites->WasEaten(item);
         bool released = item && item->transform().parent() &&
                         item->transform().parent()->gameObject().name() == "ToReleaseItems";
         if (!eaten && !released && item) ++_missed;
         ref = nullptr;
     }
-    _live.erase(std::remove_if(_live.begin(), _live.end(), [](const auto& r) { return r.Raw() == nullptr; }),
-                _live.end());
-    _sorted.clear();
-    for (const auto& ref : _live) _sorted.push_back(ref.Raw());
-    std::sort(_sorted.begin(), _sorted.end(), std::less<const FoodItem*>());
-    for (FoodItem* item : _items)
-        if (!sortedHas(_sorted, item)) _live.emplace_back(item);
+    std::erase_if(_live, [](const auto& r) { return r.Raw() == nullptr; });
+    for (; next < _items.size(); ++next) _live.emplace_back(_items[next]);
 }
 
 void LevelReport::Update() {

@@ -67,10 +67,8 @@ private:
     float _targetAt = -1.f;
     int _missed = 0;
     int _completed = 0;
-    std::vector<engine::Ref<FoodItem>> _live;
-    std::vector<engine::Ref<FoodItem>> _seen;
-    std::vector<FoodItem*> _items;         // the spawner's list this frame, kept to reuse its storage
-    std::vector<const FoodItem*> _sorted;  // addresses to search, sorted; reused likewise
+    std::vector<engine::Ref<FoodItem>> _live;  // the spawner's items as of the last frame, in its order
+    std::vector<FoodItem*> _items;             // the spawner's list this frame, kept to reuse its storage
     std::vector<LevelStats> _levels;
 };
 

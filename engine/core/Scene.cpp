@@ -54,6 +54,7 @@ std::unique_ptr<GameObject> Scene::Detach(GameObject& go) {
 void Scene::Insert(std::unique_ptr<GameObject> go, GameObject* parent, size_t index) {
     StructureChanged();
     go->_parent = parent;
+    go->transform().ParentChanged(parent ? &parent->transform() : nullptr);
     auto& siblings = SiblingsOf(parent);
     index = std::min(index, siblings.size());
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(go));
@@ -102,6 +103,7 @@ void Scene::Unload() {
 void Scene::UpdateComponents() {
     if (_updateListVersion != _structureVersion) {
         _updateListVersion = _structureVersion;
+        _updateListStarted = false;
         _updateList.clear();
         for (const auto& root : _roots) {
             root->Visit(false, [&](const GameObject& go) {
@@ -112,17 +114,27 @@ void Scene::UpdateComponents() {
             });
         }
     }
-    // Every component meets Start before its first Update, both in scene order.
-    for (size_t i = 0; i < _updateList.size(); ++i) {
-        Component* c = _updateList[i].Get();
-        if (c && !c->_started && c->isActiveAndEnabled()) {
-            c->_started = true;
-            c->Start();
+    // Every component meets Start before its first Update, both in scene order. A pass over an
+    // unchanged structure starts every component on the list; until the structure changes, there
+    // is nothing left to start.
+    if (!_updateListStarted) {
+        for (size_t i = 0; i < _updateList.size(); ++i) {
+            Component* c = _updateList[i].Get();
+            if (c && !c->_started && c->isActiveAndEnabled()) {
+                c->_started = true;
+                c->Start();
+            }
         }
+        _updateListStarted = _structureVersion == _updateListVersion;
     }
+    // While the structure stays as it was when the list was made, every component on it is still
+    // enabled on an active object; a change during the pass (an Update may disable, deactivate or
+    // destroy) has each one asked again.
     for (size_t i = 0; i < _updateList.size(); ++i) {
         Component* c = _updateList[i].Get();
-        if (c && c->_started && c->isActiveAndEnabled()) c->Update();
+        if (!c || !c->_started) continue;
+        bool unchanged = _structureVersion == _updateListVersion && !c->_gameObject->IsDestroyPending();
+        if (unchanged || c->isActiveAndEnabled()) c->Update();
     }
 }
 

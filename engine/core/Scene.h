@@ -83,6 +83,7 @@ private:
     std::vector<Ref<Component>> _updateList;
     std::uint64_t _structureVersion;
     std::uint64_t _updateListVersion = 0;
+    bool _updateListStarted = false;  // every component on the list has started
 };
 
 }  // namespace engine

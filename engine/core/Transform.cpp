@@ -1,8 +1,8 @@
 #include "engine/core/Transform.h"
 
 #define GLM_ENABLE_EXPERIMENTAL
-#include <glm/gtx/euler_angles.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/euler_angles.hpp>
 
 #include <cmath>
 #include <stdexcept>
@@ -31,12 +31,41 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& q) {
     return {wrap(glm::degrees(x)), wrap(glm::degrees(y)), wrap(glm::degrees(z))};
 }
 
-glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(_localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { _localRotation = EulerToQuat(d); }
+glm::vec3 Transform::localEulerAngles() const {
+    return QuatToEuler(_localRotation);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& d) {
+    _localRotation = EulerToQuat(d);
+    LocalTurnOrScaleChanged();
+}
 
-Transform* Transform::parent() const {
-    GameObject* p = gameObject().parent();
-    return p ? &p->transform() : nullptr;
+void Transform::LocalTurnOrScaleChanged() {
+    _turns = _localRotation != glm::quat(1.f, 0.f, 0.f, 0.f);
+    _scales = _localScale != glm::vec3(1.f);
+    ForgetWorldTurnAndScale();
+}
+
+void Transform::ForgetWorldTurnAndScale() {
+    if (!_worldKept) return;  // nothing below is kept either
+    _worldKept = false;
+    for (const auto& child : gameObject().children()) child->transform().ForgetWorldTurnAndScale();
+}
+
+void Transform::KeepWorldTurnAndScale() const {
+    if (_worldKept) return;
+    if (Transform* p = parent()) {
+        _worldRotation = p->rotation() * _localRotation;
+        _worldScale = p->lossyScale() * _localScale;
+    } else {
+        _worldRotation = _localRotation;
+        _worldScale = _localScale;
+    }
+    _worldKept = true;
+}
+
+void Transform::ParentChanged(Transform* parent) {
+    _parent = parent;
+    ForgetWorldTurnAndScale();
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
@@ -59,8 +88,8 @@ void Transform::SetPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::rotation() const {
-    if (Transform* p = parent()) return p->rotation() * _localRotation;
-    return _localRotation;
+    KeepWorldTurnAndScale();
+    return _worldRotation;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
@@ -68,30 +97,40 @@ void Transform::SetRotation(const glm::quat& world) {
         _localRotation = glm::normalize(glm::inverse(p->rotation()) * world);
     else
         _localRotation = glm::normalize(world);
+    LocalTurnOrScaleChanged();
 }
 
-glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(EulerToQuat(d)); }
+glm::vec3 Transform::eulerAngles() const {
+    return QuatToEuler(rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& d) {
+    SetRotation(EulerToQuat(d));
+}
 
 glm::vec3 Transform::lossyScale() const {
-    if (Transform* p = parent()) return p->lossyScale() * _localScale;
-    return _localScale;
+    KeepWorldTurnAndScale();
+    return _worldScale;
 }
 
 // Both apply the affine map that localToWorldMatrix stands for one level at a time (scale, rotate,
 // translate, then the parent's), without building and multiplying 4x4 matrices: food positions are
-// read and written many times a frame.
+// read and written many times a frame. A level skips the turn or the scale it does not have.
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     glm::vec3 p = local;
-    for (const Transform* t = this; t; t = t->parent())
-        p = t->_localPosition + t->_localRotation * (t->_localScale * p);
+    for (const Transform* t = this; t; t = t->parent()) {
+        if (t->_scales) p = t->_localScale * p;
+        if (t->_turns) p = t->_localRotation * p;
+        p = t->_localPosition + p;
+    }
     return p;
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     const Transform* p = parent();
-    const glm::vec3 inParent = p ? p->InverseTransformPoint(world) : world;
-    return (glm::conjugate(_localRotation) * (inParent - _localPosition)) / _localScale;
+    glm::vec3 local = (p ? p->InverseTransformPoint(world) : world) - _localPosition;
+    if (_turns) local = glm::conjugate(_localRotation) * local;
+    if (_scales) local = local / _localScale;
+    return local;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -119,8 +158,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         glm::vec3 ps = newParent ? newParent->lossyScale() : glm::vec3(1.f);
-        _localScale = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0.f, ps.y != 0 ? worldScale.y / ps.y : 0.f,
-                                ps.z != 0 ? worldScale.z / ps.z : 0.f);
+        SetLocalScale(glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0.f, ps.y != 0 ? worldScale.y / ps.y : 0.f,
+                                ps.z != 0 ? worldScale.z / ps.z : 0.f));
     }
     bool nowActive = go.activeInHierarchy();
     if (!wasActive && nowActive)
@@ -129,7 +168,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         go.Deactivate();
 }
 
-int Transform::childCount() const { return static_cast<int>(gameObject().children().size()); }
+int Transform::childCount() const {
+    return static_cast<int>(gameObject().children().size());
+}
 
 Transform& Transform::GetChild(int index) const {
     const auto& c = gameObject().children();
@@ -153,6 +194,8 @@ void Transform::SetSiblingIndex(int index) {
     scene.Insert(std::move(owned), go.parent(), index < 0 ? 0 : static_cast<size_t>(index));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(INT32_MAX); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(INT32_MAX);
+}
 
 }  // namespace engine

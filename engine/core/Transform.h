@@ -13,9 +13,15 @@ public:
     glm::vec3 localPosition() const { return _localPosition; }
     void SetLocalPosition(const glm::vec3& p) { _localPosition = p; }
     glm::quat localRotation() const { return _localRotation; }
-    void SetLocalRotation(const glm::quat& q) { _localRotation = glm::normalize(q); }
+    void SetLocalRotation(const glm::quat& q) {
+        _localRotation = glm::normalize(q);
+        LocalTurnOrScaleChanged();
+    }
     glm::vec3 localScale() const { return _localScale; }
-    void SetLocalScale(const glm::vec3& s) { _localScale = s; }
+    void SetLocalScale(const glm::vec3& s) {
+        _localScale = s;
+        LocalTurnOrScaleChanged();
+    }
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -36,7 +42,7 @@ public:
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
 
-    Transform* parent() const;
+    Transform* parent() const { return _parent; }
     // Re-parents; with worldPositionStays the world position, rotation and scale are kept.
     // A null parent moves the object to the scene's root.
     void SetParent(Transform* parent, bool worldPositionStays = true);
@@ -51,9 +57,31 @@ public:
     static glm::vec3 QuatToEuler(const glm::quat& q);
 
 private:
+    friend class Scene;  // sets the parent
+    // The scene has put this object under `parent` (null: at the root).
+    void ParentChanged(Transform* parent);
+    // The world rotation and lossy scale are kept once worked out, until this transform's own
+    // rotation or scale, or an ancestor's, or its place in the hierarchy changes: food, its parts and
+    // its collider ask for them many times a frame and seldom turn. They are worked out exactly as
+    // the parent's value times the local one, so a kept value is the one a fresh walk would give.
+    void ForgetWorldTurnAndScale();
+    void KeepWorldTurnAndScale() const;
+    void LocalTurnOrScaleChanged();
+
+    Transform* _parent = nullptr;  // the parent object's transform, kept here for the walks up
     glm::vec3 _localPosition{0.f};
     glm::quat _localRotation{1.f, 0.f, 0.f, 0.f};
     glm::vec3 _localScale{1.f};
+    // What this level does besides moving, so a point skips the rest: most levels of the hierarchy
+    // (groups, food under its spawn point, most parts) neither turn nor scale. Scaling by one is
+    // exact; for a finite point, the turn by the identity gives the same result but for the sign of
+    // a zero coordinate.
+    bool _turns = false;
+    bool _scales = false;
+    // Valid while _worldKept; a transform whose values are not kept has none kept below it either.
+    mutable glm::quat _worldRotation{1.f, 0.f, 0.f, 0.f};
+    mutable glm::vec3 _worldScale{1.f};
+    mutable bool _worldKept = false;
 };
 
 }  // namespace engine
