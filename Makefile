@@ -37,11 +37,15 @@ test: build
 # The sanitizer pass alone. -O1 keeps it quick while the stacks stay readable; asserts stay on.
 # GCC's maybe-uninitialized check gives false alarms inside <regex> with ASan at -O1.
 ASAN_OPT := -g -O1 -Wno-maybe-uninitialized
+# Leak checks on. LeakSanitizer's own record of dynamic TLS (taken by intercepting __tls_get_addr)
+# picks up a bogus range from the GL driver's threads on this glibc and its tracer then crashes at
+# exit (seen in window tests on two cores); static TLS and thread-specific data are still scanned.
+ASAN_RUN := detect_leaks=1:intercept_tls_get_addr=0
 test-asan: deps
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="$(ASAN_OPT)" \
 	  -DCMAKE_CXX_FLAGS_DEBUG="$(ASAN_OPT)" -DCHOWLINE_SANITIZE=ON -DCHOWLINE_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-asan -j $(JOBS)
-	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	cd build-asan && ASAN_OPTIONS=$(ASAN_RUN) UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
 # libFuzzer targets (clang) in build-fuzz, each run for FUZZ_SECONDS; finds go to fuzz/regressions/.
