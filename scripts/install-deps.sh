@@ -6,7 +6,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libglm-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
-  libsdl2-dev libepoxy-dev
+  libsdl2-dev libgles-dev
   libcurl4-openssl-dev libcpp-httplib-dev
   fontconfig libfontconfig-dev fonts-dejavu-core libstb-dev
   emscripten chromium

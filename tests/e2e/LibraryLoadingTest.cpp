@@ -54,8 +54,8 @@ TEST(LibraryLoadingTest, AHeadlessRunLoadsNoWindowAudioOrHttpLibrary) {
     auto loaded = LoadedLibraries(r.err);
     ASSERT_TRUE(AnyStartsWith(loaded, "libstdc++")) << "no loader report: " << r.err.substr(0, 2000);
     for (const char* prefix :
-         {"libSDL2", "libGL", "libEGL", "libepoxy", "libasound", "libpulse", "libfontconfig", "libfreetype",
-          "libcurl", "libssl", "libgnutls", "libkrb5", "chowline-window", "chowline-http"})
+         {"libSDL2", "libGL", "libEGL", "libasound", "libpulse", "libfontconfig", "libfreetype", "libcurl",
+          "libssl", "libgnutls", "libkrb5", "chowline-window", "chowline-http"})
         EXPECT_FALSE(AnyStartsWith(loaded, prefix)) << prefix << " loaded: " << Joined(loaded);
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 // Owning, move-only handles for OpenGL objects; each deletes its object when it goes.
-#ifdef __EMSCRIPTEN__
-#include <GLES3/gl3.h>  // WebGL 2
-#else
-#include <epoxy/gl.h>
-#endif
+// The OpenGL ES 3.0 API, which is also what the renderer uses of a desktop OpenGL 3.3 core
+// context: linked straight to the system's GL library (libGLESv2 of GLVND, whose entry points
+// dispatch to the current context of either kind), or WebGL 2 in the browser.
+#include <GLES3/gl3.h>
 
 #include <utility>
 

@@ -1,7 +1,9 @@
 #include "engine/render/gl/GlProgram.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -14,6 +16,28 @@ namespace engine::gl {
 namespace {
 
 thread_local int g_compiledSinceRelease = 0;
+
+#ifndef __EMSCRIPTEN__
+// Whether the current context is desktop OpenGL of at least major.minor ("4.6 (Core Profile) Mesa
+// …"; an OpenGL ES context's version string starts "OpenGL ES").
+bool DesktopVersionAtLeast(int major, int minor) {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    int got[2] = {0, 0};
+    if (!version || std::sscanf(version, "%d.%d", &got[0], &got[1]) != 2) return false;
+    return got[0] > major || (got[0] == major && got[1] >= minor);
+}
+
+bool HasExtension(std::string_view name) {
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i)
+        if (const auto* e =
+                reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+            e && name == e)
+            return true;
+    return false;
+}
+#endif
 
 std::string InfoLog(GLuint id, bool program) {
     GLint length = 0;
@@ -81,7 +105,7 @@ bool ReleaseShaderCompiler(bool gles) {
     g_compiledSinceRelease = 0;
 #ifndef __EMSCRIPTEN__
     // Core in OpenGL ES 2.0 and OpenGL 4.1; desktop 3.3 has it through ARB_ES2_compatibility.
-    if (gles || epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
+    if (gles || DesktopVersionAtLeast(4, 1) || HasExtension("GL_ARB_ES2_compatibility"))
         glReleaseShaderCompiler();
 #else
     (void)gles;
