@@ -176,7 +176,6 @@ bool TextCache::Render(const ui::Label& label, int pixelSize, int wrapWidth, flo
     // neighbouring glyphs overlap.
     text::RgbaCanvas picture{width, height,
                              std::vector<std::uint8_t>(static_cast<size_t>(width) * height * 4, 0)};
-    std::vector<std::uint8_t>& canvas = picture.rgba;
     int align = HorizontalAlignment(label.alignment);
     for (size_t l = 0; l < lines.size(); ++l) {
         const Line& line = lines[l];
@@ -190,7 +189,7 @@ bool TextCache::Render(const ui::Label& label, int pixelSize, int wrapWidth, flo
                         int dx = x + sx;
                         if (dx < 0 || dx >= width) continue;
                         int a = glyphs.alpha[static_cast<size_t>(sy) * glyphs.width + sx] * p.color.a / 255;
-                        std::uint8_t* d = &canvas[(static_cast<size_t>(y + sy) * width + dx) * 4];
+                        std::uint8_t* d = &picture.rgba[(static_cast<size_t>(y + sy) * width + dx) * 4];
                         if (a <= d[3]) continue;
                         d[0] = static_cast<std::uint8_t>(p.color.r * a / 255);
                         d[1] = static_cast<std::uint8_t>(p.color.g * a / 255);
@@ -201,11 +200,8 @@ bool TextCache::Render(const ui::Label& label, int pixelSize, int wrapWidth, flo
             x += p.width;
         }
     }
-    int pad = 0;
-    if (outlineTexels > 0.f) {
-        pad = text::OutlinePad(outlineTexels);
-        picture = text::Outlined(picture, outlineTexels, label.outlineColor);
-    }
+    if (outlineTexels > 0.f) picture = text::Outlined(picture, outlineTexels, label.outlineColor);
+    const int pad = (picture.width - width) / 2;  // what the outline added on each side
     entry.texture = Texture::Make();
     glBindTexture(GL_TEXTURE_2D, entry.texture.id());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
