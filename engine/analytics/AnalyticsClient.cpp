@@ -17,6 +17,7 @@
 #include "engine/analytics/HttpTransport.h"
 #include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/platform/Platform.h"
 
 namespace engine {
@@ -646,8 +647,8 @@ std::chrono::milliseconds AnalyticsClient::State::Backoff(bool refusedByServer) 
     const auto cap = refusedByServer ? options.refusedBackoffCap : options.backoffCap;
     double full = static_cast<double>(base.count()) * std::pow(2.0, std::min(failures - 1, 40));
     full = std::min(full, static_cast<double>(cap.count()));
-    std::uniform_real_distribution<double> jitter(0.5, 1.0);
-    return std::chrono::milliseconds(static_cast<std::int64_t>(full * jitter(rng)));
+    const double jitter = 0.5 + 0.5 * draws::Chance01FromWord(rng());  // [0.5, 1)
+    return std::chrono::milliseconds(static_cast<std::int64_t>(full * jitter));
 }
 
 }  // namespace engine

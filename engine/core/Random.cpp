@@ -6,33 +6,40 @@
 
 namespace engine {
 
-float Random::Range(float a, float b) {
-    if (b < a) std::swap(a, b);  // a range given the wrong way round still draws between its ends
-    if (!(a < b)) return a;
-    if (!std::isfinite(b - a)) {
-        // The width overflows a float (from near -FLT_MAX to near FLT_MAX): draw in double.
-        std::uniform_real_distribution<double> d(a, std::nextafter(static_cast<double>(b), INFINITY));
-        return std::clamp(static_cast<float>(d(_gen)), a, b);
-    }
-    std::uniform_real_distribution<float> d(a, std::nextafter(b, INFINITY));
-    float v = d(_gen);
-    return v > b ? b : v;
+namespace draws {
+
+float FloatAtStep(float lo, float hi, std::uint32_t step) {
+    if (step >= FloatSteps) return hi;
+    if (step == 0) return lo;
+    const double a = lo, b = hi;
+    const double v = a + (b - a) * (static_cast<double>(step) / static_cast<double>(FloatSteps));
+    return std::clamp(static_cast<float>(v), lo, hi);
 }
 
-int Random::RangeInt(int a, int b) {
-    if (b < a) std::swap(a, b);
-    return std::uniform_int_distribution<int>(a, b)(_gen);
+}  // namespace draws
+
+int Random::UniformInt(int lo, int hi) {
+    return static_cast<int>(UniformInt64(lo, hi));
 }
 
-std::int64_t Random::RangeInt64(std::int64_t a, std::int64_t b) {
-    if (b < a) std::swap(a, b);
-    return std::uniform_int_distribution<std::int64_t>(a, b)(_gen);
+std::int64_t Random::UniformInt64(std::int64_t lo, std::int64_t hi) {
+    if (hi < lo) std::swap(lo, hi);
+    // The span and the offset in unsigned arithmetic, where wrapping is defined: lo + offset lands
+    // in [lo, hi] even when the range covers every int64.
+    const std::uint64_t span = static_cast<std::uint64_t>(hi) - static_cast<std::uint64_t>(lo);
+    const std::uint64_t offset = draws::Offset([this] { return _gen(); }, span);
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(lo) + offset);
 }
 
-float Random::Value01() {
-    // generate_canonical may round up to exactly 1 in float; keep the draw half-open.
-    float v = std::uniform_real_distribution<float>(0.f, 1.f)(_gen);
-    return v >= 1.f ? std::nextafter(1.f, 0.f) : v;
+float Random::UniformFloat(float lo, float hi) {
+    if (hi < lo) std::swap(lo, hi);
+    if (!(lo < hi)) return lo;  // one value (or NaN ends): nothing to draw
+    const auto step = static_cast<std::uint32_t>(draws::Offset([this] { return _gen(); }, draws::FloatSteps));
+    return draws::FloatAtStep(lo, hi, step);
+}
+
+float Random::Chance01() {
+    return draws::Chance01FromWord(_gen());
 }
 
 Random Random::Fork() {

@@ -32,8 +32,10 @@ std::string LoadOrCreateDeviceId(const std::filesystem::path& dataDir) {
     } else if (!read.missing) {
         Log::Error("Device id: {}; making a new id", read.error);
     }
+    // Each hex digit takes the low 4 bits of a word of the system's entropy source (its words are
+    // uniform over 32 bits, so the digits are too).
     std::random_device rd;
-    std::uniform_int_distribution<int> hex(0, 15);
+    auto hex = [&rd] { return static_cast<int>(rd() & 0xF); };
     const char* digits = "0123456789abcdef";
     std::string id;
     for (int i = 0; i < 36; ++i) {
@@ -42,9 +44,9 @@ std::string LoadOrCreateDeviceId(const std::filesystem::path& dataDir) {
         } else if (i == 14) {
             id += '4';  // version 4: random
         } else if (i == 19) {
-            id += digits[8 + hex(rd) % 4];  // variant 10xx
+            id += digits[8 + hex() % 4];  // variant 10xx
         } else {
-            id += digits[hex(rd)];
+            id += digits[hex()];
         }
     }
     std::string error;

@@ -71,10 +71,10 @@ const engine::Prefab& FoodFactory::SelectFood() const {
         // Good food with probability x / (x + y).
         const glm::ivec2 ratio = level.GoodToBadFoodRatio();
         // In 64 bits: two large parts would overflow their sum.
-        const std::int64_t k = random.RangeInt64(0, static_cast<std::int64_t>(ratio.x) + ratio.y - 1);
+        const std::int64_t k = random.UniformInt64(0, static_cast<std::int64_t>(ratio.x) + ratio.y - 1);
         list = k < ratio.x ? &_goodFood : &_badFood;
     }
-    return *(*list)[static_cast<size_t>(random.RangeInt(0, static_cast<int>(list->size()) - 1))];
+    return *(*list)[static_cast<size_t>(random.UniformInt(0, static_cast<int>(list->size()) - 1))];
 }
 
 }  // namespace chowline

@@ -43,8 +43,8 @@ void FoodItem::OnMoveHorizontal(float speed, glm::ivec2 denominatorSpread) {
         // The sideways speed is fixed here, from the speed of this first sideways move.
         _isMovingHorizontal = true;
         engine::Random& random = engine::Engine::Get().random();
-        _horizontalMovementDirection = random.RangeInt(0, 1) == 0 ? WorldLeft : WorldRight;
-        const int n = random.RangeInt(denominatorSpread.x, denominatorSpread.y);
+        _horizontalMovementDirection = random.UniformInt(0, 1) == 0 ? WorldLeft : WorldRight;
+        const int n = random.UniformInt(denominatorSpread.x, denominatorSpread.y);
         _horizontalMovementSpeed = speed / static_cast<float>(n);
     }
 

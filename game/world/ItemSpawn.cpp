@@ -42,7 +42,7 @@ void ItemSpawn::SetCurrentLevel(int level) {
 }
 
 float ItemSpawn::RandomTime() const {
-    return engine::Time::time() + engine::Engine::Get().random().Range(minStep, maxStep);
+    return engine::Time::time() + engine::Engine::Get().random().UniformFloat(minStep, maxStep);
 }
 
 void ItemSpawn::Shuffle() {
@@ -58,7 +58,7 @@ void ItemSpawn::OnTick() {
 void ItemSpawn::CreateItem() {
     FoodItem& item = _foodFactory.Create();
     // The sideways chance is tested against a generator of its own for each item.
-    const float r = engine::Engine::Get().random().Fork().Value01();
+    const float r = engine::Engine::Get().random().Fork().Chance01();
     const LevelSettings& level = Level();
     std::optional<float> chance;
     if (dynamic_cast<PoisonedFood*>(&item) && level.BadFoodHorizontalMovement())

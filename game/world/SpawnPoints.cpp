@@ -30,7 +30,7 @@ ThingsSpawn& SpawnPoints::GetNextPoint(const ThingsSpawn* current) {
     // The candidates are the points other than `current`, in collection order; the draw covers
     // N - 1 of them, so before the first item (no current point) the last point is never chosen.
     const int n = static_cast<int>(_points.size());
-    int index = _random->RangeInt(0, n - 2);
+    int index = _random->UniformInt(0, n - 2);
     for (const auto& point : _points) {
         if (point.Raw() == current && point) continue;
         if (index-- > 0) continue;
