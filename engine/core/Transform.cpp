@@ -1,34 +1,33 @@
 #include "engine/core/Transform.h"
 
-#define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtx/euler_angles.hpp>
 
 #include <cmath>
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/PortableMath.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
 
 glm::quat Transform::EulerToQuat(const glm::vec3& d) {
     // z first, then x, then y.
+    // Through the portable sine and cosine: the world's rotations must be the same on every backend.
     glm::vec3 r = glm::radians(d);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return portable::AngleAxis(r.y, glm::vec3(0, 1, 0)) * portable::AngleAxis(r.x, glm::vec3(1, 0, 0)) *
+           portable::AngleAxis(r.z, glm::vec3(0, 0, 1));
 }
 
 glm::vec3 Transform::QuatToEuler(const glm::quat& q) {
-    float y = 0, x = 0, z = 0;
-    glm::extractEulerAngleYXZ(glm::mat4_cast(glm::normalize(q)), y, x, z);
+    const glm::vec3 r = portable::EulerYXZ(glm::mat4_cast(glm::normalize(q)));
     auto wrap = [](float deg) {
         float w = std::fmod(deg, 360.f);
         if (w < 0) w += 360.f;
         if (w >= 360.f - 1e-4f) w = 0.f;
         return w;
     };
-    return {wrap(glm::degrees(x)), wrap(glm::degrees(y)), wrap(glm::degrees(z))};
+    return {wrap(glm::degrees(r.x)), wrap(glm::degrees(r.y)), wrap(glm::degrees(r.z))};
 }
 
 glm::vec3 Transform::localEulerAngles() const {

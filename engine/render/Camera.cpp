@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/Engine.h"
+#include "engine/core/PortableMath.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 
@@ -62,7 +63,8 @@ glm::vec3 Camera::ToCameraSpace(const glm::vec3& world) const {
 
 Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
     glm::vec2 ndc = 2.f * screen / pixelSize() - 1.f;
-    float tanHalf = std::tan(glm::radians(_fieldOfView) * 0.5f);
+    // The portable tangent: a press lands on the same world point on every backend (steering).
+    float tanHalf = portable::Tan(glm::radians(_fieldOfView) * 0.5f);
     glm::vec3 onNear(ndc.x * tanHalf * aspect() * _near, ndc.y * tanHalf * _near, _near);
     const Transform& t = transform();
     glm::vec3 offset = t.rotation() * onNear;
@@ -73,7 +75,7 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     glm::vec3 local = ToCameraSpace(world);
     glm::vec2 size = pixelSize();
     if (local.z == 0.f) return glm::vec3(size * 0.5f, 0.f);
-    float tanHalf = std::tan(glm::radians(_fieldOfView) * 0.5f);
+    float tanHalf = portable::Tan(glm::radians(_fieldOfView) * 0.5f);
     glm::vec2 ndc(local.x / (local.z * tanHalf * aspect()), local.y / (local.z * tanHalf));
     glm::vec2 pixels = (ndc + 1.f) * 0.5f * size;
     return glm::vec3(pixels, local.z);
@@ -86,7 +88,16 @@ glm::mat4 Camera::ViewMatrix() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
-    return glm::perspective(glm::radians(_fieldOfView), aspect(), _near, _far);
+    // OpenGL's perspective (right-handed, depth -1..1), with the portable tangent the rays use: the
+    // world drawn under a finger is the world its ray reaches.
+    const float tanHalf = portable::Tan(glm::radians(_fieldOfView) * 0.5f);
+    glm::mat4 m(0.f);
+    m[0][0] = 1.f / (aspect() * tanHalf);
+    m[1][1] = 1.f / tanHalf;
+    m[2][2] = -(_far + _near) / (_far - _near);
+    m[2][3] = -1.f;
+    m[3][2] = -(2.f * _far * _near) / (_far - _near);
+    return m;
 }
 
 }  // namespace engine

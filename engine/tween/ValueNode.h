@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/PortableMath.h"
 #include "engine/tween/TweenNode.h"
 
 namespace engine::tween::detail {
@@ -21,7 +22,7 @@ inline glm::vec3 Interpolate(const glm::vec3& a, const glm::vec3& b, float e) {
     return a + (b - a) * e;
 }
 inline glm::quat Interpolate(const glm::quat& a, const glm::quat& b, float e) {
-    return glm::slerp(a, b, e);
+    return portable::Slerp(a, b, e);
 }
 
 template <class V>

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/PortableMath.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -22,7 +23,7 @@ void KeepScreenSize::Update() {
     if (!camera) return;
     engine::Transform& t = transform();
     const float distance = glm::length(t.position() - camera->transform().position());
-    const float beat = 1.f + pulse * std::sin(pulseRate * engine::Time::time());
+    const float beat = 1.f + pulse * engine::portable::Sin(pulseRate * engine::Time::time());
     t.SetLocalScale(glm::vec3(ScaleAt(distance, nearDistance, maxScale) * beat));
 }
 

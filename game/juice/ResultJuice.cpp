@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PortableMath.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
@@ -131,8 +132,10 @@ void ResultJuice::Burst(const ui::Image& medal) {
         engine::Transform& t = go.transform();
         const engine::Ref<engine::GameObject> handle(&go);
         tw::Sequence::Create()
-            .Append(tw::LocalMoveX(t, reach * std::cos(angle), BurstTime).SetEase(tw::Ease::OutCubic))
-            .Join(tw::LocalMoveY(t, reach * std::sin(angle), BurstTime).SetEase(tw::Ease::OutCubic))
+            .Append(tw::LocalMoveX(t, reach * engine::portable::Cos(angle), BurstTime)
+                        .SetEase(tw::Ease::OutCubic))
+            .Join(tw::LocalMoveY(t, reach * engine::portable::Sin(angle), BurstTime)
+                      .SetEase(tw::Ease::OutCubic))
             .Join(tw::ScaleTo(t, glm::vec3(0.3f), BurstTime))
             .Join(tw::FloatTo(
                 image, [&image] { return image.alpha(); }, [&image](float a) { image.SetAlpha(a); }, 0.f,

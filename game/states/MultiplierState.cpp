@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/MathUtil.h"
+#include "engine/core/PortableMath.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
 #include "game/app/GameResult.h"
@@ -189,7 +190,7 @@ void MultiplierState::Update() {
     const glm::quat target =
         engine::Transform::EulerToQuat({0.f, 0.f, static_cast<float>(TargetAngle(_meter))});
     const float factor = engine::math::Clamp01(_smoothSpeed * engine::Time::deltaTime());
-    arrow.SetRotation(glm::slerp(arrow.rotation(), target, factor));
+    arrow.SetRotation(engine::portable::Slerp(arrow.rotation(), target, factor));
 }
 
 void MultiplierState::TwistTextAlpha() {
