@@ -5,6 +5,8 @@
 #include <glm/glm.hpp>
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -40,6 +42,22 @@ public:
     using TimePoint = std::chrono::system_clock::time_point;
     virtual ~WallClock() = default;
     virtual TimePoint Now() const { return std::chrono::system_clock::now(); }
+};
+
+// A wall clock moved by hand: by tests, by the headless loop and by a fixed-step browser run, which
+// move it by the frame's step. It moves in whole microseconds, the finest tick every standard
+// library's system clock has (the desktop's counts nanoseconds, the browser's microseconds), so the
+// same steps give the same instants, and the same tap rates, on every backend.
+class ManualWallClock : public WallClock {
+public:
+    TimePoint Now() const override { return _now; }
+    void Advance(double seconds) {
+        _now += std::chrono::microseconds(static_cast<std::int64_t>(std::nearbyint(seconds * 1e6)));
+    }
+    void Set(TimePoint t) { _now = t; }
+
+private:
+    TimePoint _now{std::chrono::seconds(1'700'000'000)};
 };
 
 class Platform {

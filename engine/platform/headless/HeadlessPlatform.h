@@ -11,20 +11,6 @@
 
 namespace engine {
 
-// A wall clock that tests and the headless loop move by hand.
-class ManualWallClock : public WallClock {
-public:
-    TimePoint Now() const override { return _now; }
-    void Advance(double seconds) {
-        _now += std::chrono::duration_cast<std::chrono::system_clock::duration>(
-            std::chrono::duration<double>(seconds));
-    }
-    void Set(TimePoint t) { _now = t; }
-
-private:
-    TimePoint _now{std::chrono::seconds(1'700'000'000)};
-};
-
 class HeadlessPlatform : public Platform {
 public:
     explicit HeadlessPlatform(std::filesystem::path dataDir = {}, float fixedStep = 1.f / 60.f);

@@ -122,6 +122,9 @@ struct WebPlatform::Impl {
 
     std::string deviceId;
     WallClock wall;
+    // With a fixed step the wall clock moves by the step each frame, as in a headless run, so the
+    // tap meter reads the same instants and a seed plays the same bonus on every backend.
+    ManualWallClock steppedWall;
 
     void Measure();
     glm::vec2 ToPixels(double cssX, double cssY) const {
@@ -250,6 +253,7 @@ WebPlatform::WebPlatform(WebPlatformOptions options) : _impl(std::make_unique<Im
     if (m.context <= 0 || emscripten_webgl_make_context_current(m.context) != EMSCRIPTEN_RESULT_SUCCESS)
         throw std::runtime_error("This browser has no WebGL 2 on the game's canvas");
 
+    m.steppedWall.Set(std::chrono::system_clock::now());
     m.cssPerInch = chowline_coarse_pointer() ? 160.f : 96.f;
     m.Measure();
 
@@ -312,9 +316,10 @@ WebPlatform::~WebPlatform() {
 bool WebPlatform::BeginFrame() {
     Impl& m = *_impl;
     double now = emscripten_get_now();
-    if (m.options.fixedStep > 0.f)
+    if (m.options.fixedStep > 0.f) {
+        if (m.lastBegin > 0) m.steppedWall.Advance(m.options.fixedStep);
         m.delta = m.options.fixedStep;
-    else if (m.lastBegin > 0)
+    } else if (m.lastBegin > 0)
         m.delta = std::clamp(static_cast<float>((now - m.lastBegin) / 1000.0), 0.f, MaxFrameDelta);
     m.lastBegin = now;
 
@@ -379,6 +384,7 @@ std::filesystem::path WebPlatform::DataDir() const {
     return _impl->options.dataDir;
 }
 const WallClock& WebPlatform::Wall() const {
+    if (_impl->options.fixedStep > 0.f) return _impl->steppedWall;
     return _impl->wall;
 }
 
