@@ -78,7 +78,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
         ->check(CLI::Range(1, 1000));
     app.add_option("--content", o.contentDir, "Folder of the content data files");
     app.add_option("--step", o.step,
-                   "Window: every frame lasts this many seconds of game time (fast, exact runs)")
+                   "Every frame lasts this many seconds of game time (the window: fast, exact runs; "
+                   "headless: 1/60 unless given)")
         ->check(Between(0.0, 0.1));
     app.add_flag(
         "--stats", o.stats,

@@ -108,7 +108,8 @@ chowline::play::RunOptions BaseRun(const chowline::app::Options& o) {
 int RunHeadless(const chowline::app::Options& o) {
     auto tools = ToolsFor(o);
     auto dir = PrepareDataDir(o);
-    engine::HeadlessPlatform platform(dir);
+    // The fixed step of game time per frame: --step, or a 60th of a second.
+    engine::HeadlessPlatform platform(dir, o.step > 0.f ? o.step : 1.f / 60.f);
     platform.SetDevice(*engine::FindDevice(o.device));
     auto run = BaseRun(o);
     chowline::app::FrameTimes frameTimes(o.frameTimes, run);

@@ -1,11 +1,21 @@
 // The browser entry: builds the game on the browser backend, once the page has loaded the data
 // folder from IndexedDB, and hands the frame loop to the browser, which calls one GameRun step per
 // animation frame. The game runs until the page goes; nothing here ever returns it.
+//
+// Each finished level prints the same line as a headless run (on the console), so a seed can be
+// compared across backends; with ?record=1 the run is recorded, and window.chowlineReplay() gives the
+// recording as a replay file that `chowline --replay` plays on the desktop.
+#include <emscripten/emscripten.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +39,8 @@
 #include "game/states/PlayState.h"
 #include "game/world/Game.h"
 #include "play/GameRun.h"
+#include "play/LevelReport.h"
+#include "play/tools/RecordingPlatform.h"
 
 namespace {
 
@@ -36,7 +48,11 @@ namespace {
 struct WebGame {
     std::unique_ptr<engine::WebPlatform> platform;
     std::unique_ptr<engine::GlRenderer> renderer;
+    // With ?record=1: between the browser backend and the game, keeping every frame's input.
+    std::unique_ptr<chowline::tools::RecordingPlatform> recorder;
     std::unique_ptr<chowline::play::GameRun> run;
+    // The finished levels' lines, each with the count of frames played when it was finished.
+    std::vector<std::pair<long, std::string>> levels;
 };
 
 std::unique_ptr<WebGame> g_game;
@@ -123,7 +139,45 @@ bool Frame() {
     return false;
 }
 
+// The recording so far as a replay file, ending with the lines of the levels finished within it.
+std::string ReplayText() {
+    if (!g_game || !g_game->recorder) return {};
+    std::vector<std::string> lines;
+    for (const auto& [frames, line] : g_game->levels)
+        if (frames <= g_game->recorder->FramesRecorded()) lines.push_back(line);
+    return g_game->recorder->Text(lines);
+}
+
 }  // namespace
+
+// The page's functions for the recording: window.chowlineReplay() answers the replay file's text,
+// window.chowlineSaveReplay() offers it as a download. Both say so when the page does not record.
+// clang-format off
+EM_JS(void, chowline_expose_replay, (const char* seedText), {
+    var seed = UTF8ToString(seedText);
+    function replay() {
+        var text = Module._chowline_replay();
+        if (!text) throw new Error('This page is not recording: open it with ?record=1');
+        return UTF8ToString(text);
+    }
+    Module.chowlineReplay = window.chowlineReplay = replay;
+    window.chowlineSaveReplay = function() {
+        var link = document.createElement('a');
+        link.href = URL.createObjectURL(new Blob([replay()], {type: 'application/x-ndjson'}));
+        link.download = 'chowline-replay-' + seed + '.jsonl';
+        document.body.appendChild(link);
+        link.click();
+        link.remove();
+        setTimeout(function() { URL.revokeObjectURL(link.href); }, 1000);
+    };
+});
+// clang-format on
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* chowline_replay() {
+    static std::string text;
+    text = ReplayText();
+    return text.empty() ? nullptr : text.c_str();
+}
 
 int main() {
     try {
@@ -154,12 +208,34 @@ int main() {
             else
                 engine::Log::Error("The page's seed \"{}\" is not a whole number; using a random one", seed);
         }
+        // The same line per finished level as a headless run prints.
+        options.onLevel = [&game](const chowline::play::LevelStats& level) {
+            std::string line = level.Line();
+            std::puts(line.c_str());
+            game.levels.emplace_back(g_steps.frames + 1, std::move(line));
+        };
+        engine::Platform* platform = game.platform.get();
+        const bool record = engine::WebPlatform::PageOption("record") == "1";
+        if (record) {
+            if (!options.seed) {
+                std::random_device device;
+                options.seed = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+            }
+            game.recorder = std::make_unique<chowline::tools::RecordingPlatform>(
+                *game.platform, chowline::tools::RecordingHeader(*game.platform, *options.seed, "phone", {}));
+            platform = game.recorder.get();
+            engine::Log::Info(
+                "Recording this run (seed {}): window.chowlineReplay() gives the replay file, "
+                "window.chowlineSaveReplay() downloads it",
+                *options.seed);
+        }
+        chowline_expose_replay(std::to_string(options.seed.value_or(0)).c_str());
         options.onBuilt = [&game](chowline::content::GameContent&) {
             game.renderer = std::make_unique<engine::GlRenderer>(*game.platform);
             engine::Engine& engine = engine::Engine::Get();
             engine.SetRenderHook([&game, &engine] { game.renderer->Render(engine.scene()); });
         };
-        game.run = std::make_unique<chowline::play::GameRun>(*game.platform, std::move(options));
+        game.run = std::make_unique<chowline::play::GameRun>(*platform, std::move(options));
         game.platform->ExposeState(&StateJson);
         game.platform->OnHidden([] {
             engine::AnalyticsClient& analytics = engine::AnalyticsClient::Instance();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "play/tools/Script.h"
+#include "play/tools/KeyNames.h"
 
 namespace chowline::tools {
 

@@ -9,7 +9,7 @@
 #include "engine/core/FileIO.h"
 #include "engine/core/Text.h"
 #include "engine/platform/Devices.h"
-#include "play/tools/Script.h"
+#include "play/tools/KeyNames.h"
 
 namespace chowline::tools {
 

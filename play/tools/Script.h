@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/platform/Platform.h"
+#include "play/tools/KeyNames.h"
 
 namespace chowline::tools {
 
@@ -39,12 +40,6 @@ struct ScriptAction {
     glm::vec2 position{0.f};  // down, move, tap
     engine::Key key = engine::Key::Escape;
 };
-
-// The key's name in scripts and replays ("escape", "space"), and back (nullopt for an unknown one).
-std::string_view KeyName(engine::Key key);
-std::optional<engine::Key> KeyFromName(std::string_view name);
-// Every key the platform knows, in a fixed order.
-const std::vector<engine::Key>& AllKeys();
 
 // Parses a script; `name` (the file's path) heads every message. Throws ScriptError.
 std::vector<ScriptAction> ParseScript(std::string_view text, const std::string& name);

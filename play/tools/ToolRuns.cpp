@@ -43,22 +43,8 @@ play::RunResult PlayWithTools(engine::Platform& device, play::RunOptions run, co
             run.seed = (static_cast<std::uint64_t>(device()) << 32) ^ device();
             engine::Log::Info("Recording with the fresh seed {}", *run.seed);
         }
-        ReplayHeader header;
-        header.version = CHOWLINE_VERSION;
-        header.content = content::ContentData::Load(ContentFolder(run.contentDir)).fingerprint;
-        header.seed = *run.seed;
-        header.device = tools.deviceName;
-        for (const auto& name : SavedFileNames()) {
-            // The game's own small files; what is not one (a link, a pipe, far too large) is left
-            // out of the recording, as the game itself will not read it either.
-            engine::FileRead read =
-                engine::ReadWholeFile(device.DataDir() / name, MaxSavedFileBytes, engine::Links::Refuse);
-            if (read.bytes)
-                header.files[name] = std::move(*read.bytes);
-            else if (!read.missing)
-                engine::Log::Error("Recording without {}: {}", name, read.error);
-        }
-        recorder.emplace(device, tools.record, std::move(header));
+        recorder.emplace(device, tools.record,
+                         RecordingHeader(device, *run.seed, tools.deviceName, run.contentDir));
     }
     engine::Platform& platform = recorder ? static_cast<engine::Platform&>(*recorder) : device;
     if (script) script->Install(platform);
