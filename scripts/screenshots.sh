@@ -3,7 +3,7 @@
 # on a private X server (xvfb-run), the built-in player on seed 3 and frames of exactly 1/60 s of
 # game time, so that a picture shows the same moment of the same run every time:
 #
-#   docs/play.png, docs/bonus.png, docs/result.png                  the default phone at 12, 18, 24 s
+#   docs/play.png, docs/bonus.png, docs/result.png                  the default phone at 12, 18, 26.5 s
 #   docs/card.png                                                   the card between levels 1 and 2,
 #                                                                   in the frame it stands still (found
 #                                                                   from a headless run of level 1)
@@ -57,7 +57,7 @@ shot() {
 mkdir -p "$DOCS/devices"
 shot "$DOCS/play.png" 12 --autoplay
 shot "$DOCS/bonus.png" 18 --autoplay
-shot "$DOCS/result.png" 24 --autoplay
+shot "$DOCS/result.png" 26.5 --autoplay
 # Level 1 ends (the saved level advances) when the card starts to slide in; it stands still a quarter
 # of a second later, for one frame: aim just before that frame.
 level1=$("$BIN" --headless --autoplay --seed 3 --step 0.0166667 --levels 1 --data-dir "$(mktemp -d "$WORK/data.XXXXXX")" \
