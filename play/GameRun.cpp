@@ -1,5 +1,7 @@
 #include "play/GameRun.h"
 
+#include <chrono>
+
 #include "content/GameContent.h"
 #include "engine/analytics/AnalyticsClient.h"
 #include "engine/core/Engine.h"
@@ -23,7 +25,14 @@ GameRun::GameRun(engine::Platform& platform, RunOptions options)
         _result.levels.push_back(s);
         if (_options.onLevel) _options.onLevel(s);
     });
-    _player = std::make_unique<AutoPlayer>(*_engine, *_content);
+    // The hand draws from its own generator: the game's draws stay those of the same seed with the
+    // perfect player.
+    constexpr std::uint64_t kHandSalt = 0x68756d616e68616eull;
+    const std::uint64_t handSeed =
+        _options.seed
+            ? *_options.seed ^ kHandSalt
+            : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    _player = std::make_unique<AutoPlayer>(*_engine, *_content, _options.human, handSeed);
     if (_options.autoplay) _player->Install();
     _engine->scene().CreateObject("DesktopControls").AddComponent<DesktopControls>().Setup(*_content);
     if (_options.onBuilt) _options.onBuilt(*_content);

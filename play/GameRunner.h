@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "play/HumanHand.h"
 #include "play/LevelReport.h"
 
 namespace engine {
@@ -23,6 +24,9 @@ namespace chowline::play {
 struct RunOptions {
     std::optional<std::uint64_t> seed;
     bool autoplay = false;
+    // With autoplay: the built-in player plays within a person's limits (its errors are seeded from
+    // `seed`).
+    std::optional<HumanLimits> human;
     int levels = -1;                   // stop after this many finished levels (-1: no limit)
     long frames = -1;                  // stop after this many frames (-1: no limit)
     std::filesystem::path contentDir;  // empty: ContentData::DefaultDir()
