@@ -78,6 +78,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     app.add_option("--fps", o.fps, "Frame rate of the window when the driver has no vsync")
         ->check(CLI::Range(1, 1000));
     app.add_option("--content", o.contentDir, "Folder of the content data files");
+    auto* watch = app.add_flag("--watch", o.watch,
+                               "Window: reload the content and start the level again whenever a content "
+                               "file changes (F5 does it at any time)");
     app.add_option("--step", o.step,
                    "Window: every frame lasts this many seconds of game time (fast, exact runs)")
         ->check(Between(0.0, 0.1));
@@ -122,6 +125,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     replay->excludes(script)->excludes(record);
     for (const char* other : {"--data-dir", "--levels", "--frames"}) balance->excludes(other);
     balance->excludes(script)->excludes(record)->excludes(replay);
+    // A recording keeps the content it started with, and the headless tools play without a window.
+    for (const char* other : {"--headless", "--record"}) watch->excludes(other);
+    watch->excludes(replay)->excludes(balance);
     app.add_option("--frame-times", o.frameTimes,
                    "Write how long each frame took, in milliseconds, one a line, to this file");
     try {

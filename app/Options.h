@@ -17,6 +17,7 @@ struct Options {
     std::string device = "phone";
     int fps = 60;
     std::string contentDir;
+    bool watch = false;  // the window reloads the content when a content file changes
     std::string screenshot;
     float screenshotAt = -1.f;
     // Seconds of game time per window frame (0: the real clock).

@@ -136,6 +136,9 @@ int RunWindow(const chowline::app::Options& o) {
     auto window = engine::OpenWindow(wo);
     bool shotDone = o.screenshot.empty();
     auto run = BaseRun(o);
+    // F5 reloads the content; not while recording, whose replay must meet the content it began with.
+    run.reloadKey = o.record.empty();
+    run.watch = o.watch;
     run.onBuilt = [&](chowline::content::GameContent&) {
         window->StartRenderer();
         engine::Engine& e = engine::Engine::Get();

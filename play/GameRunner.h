@@ -30,8 +30,13 @@ struct RunOptions {
     int levels = -1;                   // stop after this many finished levels (-1: no limit)
     long frames = -1;                  // stop after this many frames (-1: no limit)
     std::filesystem::path contentDir;  // empty: ContentData::DefaultDir()
+    // F5 reloads the content between frames and starts the current level again with it (window
+    // runs); with `watch`, so does any change to a content file.
+    bool reloadKey = false;
+    bool watch = false;
     std::function<void(const LevelStats&)> onLevel;
-    // Called after the game is built, before the first frame (tools hook in here).
+    // Called after the game is built, before the first frame (tools hook in here); not again when
+    // a reload builds it anew.
     std::function<void(content::GameContent&)> onBuilt;
     // Called after every frame.
     std::function<void()> afterFrame;
