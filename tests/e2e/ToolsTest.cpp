@@ -177,6 +177,29 @@ TEST(ToolsTest, ARecordedAutoplayRunReplaysToTheSameLinesSavedFilesAndEvents) {
     EXPECT_EQ(Events(replayed), events);
 }
 
+TEST(ToolsTest, TheHumanLikePlayerPlaysTheSameRunForTheSameSeedAndTapsAtItsOwnPace) {
+    auto play = [](std::vector<std::string> extra) {
+        TempDir data;
+        std::vector<std::string> args{"--headless", "--autoplay", "--levels",   "1",
+                                      "--seed",     "6",          "--data-dir", data.path().string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        auto r = Launch(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        auto lines = LevelLines(r.out);
+        EXPECT_EQ(lines.size(), 1u) << r.out;
+        return lines.empty() ? std::string() : lines.front();
+    };
+    auto score = [](const std::string& line) {
+        std::smatch m;
+        return std::regex_search(line, m, std::regex("score (\\d+)")) ? std::stoi(m[1]) : -1;
+    };
+    const std::string human = play({"--human"});
+    EXPECT_EQ(play({"--human"}), human);
+    const std::string builtIn = play({});
+    EXPECT_GT(score(builtIn), score(human)) << builtIn << "\n" << human;
+    EXPECT_GT(score(play({"--human", "--human-taps", "12"})), score(human));
+}
+
 TEST(ToolsTest, ReplaysOfOtherContentOrVersionsOrDamagedFilesAreRefused) {
     TempDir dir;
     auto record = dir.path() / "r.jsonl";
