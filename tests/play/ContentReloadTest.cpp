@@ -98,7 +98,7 @@ TEST(ContentReloadTest, F5PlaysTheEditedLevelFromItsStartWithoutANewSession) {
     EXPECT_EQ(game.run().notice()->Shown(), chowline::play::ReloadNotice::ReloadedText);
     EXPECT_NEAR(FoodSpeed(game), 9.f, 0.01f);
     EXPECT_EQ(engine::Engine::Get().prefs().GetInt("session_count", 0), sessions);
-    // The level is played to its end on the new content and counts once.
+    // The level is played to its end on the new content.
     ASSERT_TRUE(game.RunUntil([&] { return game.content().game().CurrentLevel() == 2; }, 60 * 200));
 }
 
@@ -148,6 +148,19 @@ TEST(ContentReloadTest, AContentErrorIsShownWithItsPlaceAndTheGamePlaysOnWithThe
         EXPECT_FALSE(game.run().notice()->ShowsError());
         EXPECT_NEAR(FoodSpeed(game), 6.f, 0.01f);
     }
+}
+
+TEST(ContentReloadTest, LevelsFinishedBeforeAReloadCountTowardsTheRunsLevelLimit) {
+    ContentCopy content;
+    auto options = Reloading(content);
+    options.levels = 2;
+    played::PlayedGame game(options);
+    ASSERT_TRUE(game.RunUntil([&] { return game.content().game().CurrentLevel() == 1; }));
+    game.Key(engine::Key::F5);
+    game.Frames(1);
+    ASSERT_EQ(game.run().notice()->Shown(), chowline::play::ReloadNotice::ReloadedText);
+    EXPECT_FALSE(game.RunUntil([] { return false; }));   // the run ends by itself ...
+    EXPECT_EQ(game.content().game().CurrentLevel(), 2);  // ... after one more level
 }
 
 TEST(ContentReloadTest, F5DoesNothingInARunThatDoesNotReload) {
