@@ -8,7 +8,7 @@
 
 namespace chowline::tools {
 
-// The key's name ("escape", "space"), and back (nullopt for an unknown one).
+// The key's name ("escape", "space", "f5"), and back (nullopt for an unknown one).
 std::string_view KeyName(engine::Key key);
 std::optional<engine::Key> KeyFromName(std::string_view name);
 // Every key the platform knows, in a fixed order.
