@@ -618,12 +618,20 @@ bool AnalyticsClient::State::Retry(const std::vector<EventQueue::Entry>& batch, 
     ++failures;
     // The server is there but will not take events (a proxy asking for a login, a wrong address, a
     // limit): waiting longer costs nothing, and the events stay queued however long it lasts.
+    // A certificate that is not accepted is as lasting: one line, and the long backoff.
     const bool refusedByServer = status >= 400 && status < 500 && status != 408 && status != 429;
-    auto delay = Backoff(refusedByServer);
+    auto delay = Backoff(refusedByServer || result.certificateRefused);
     retryAt = SteadyClock::now() + delay;
     retryPending = true;
     const std::string answer = status ? "HTTP " + std::to_string(status) : result.error;
-    if (refusedByServer || (status > 0 && status < 400)) {
+    if (result.certificateRefused) {
+        if (!outageReported)
+            Log::Error(
+                "Analytics: the server's TLS certificate is not accepted ({}); keeping the {} events "
+                "and retrying, first in {} ms",
+                answer, batch.size(), delay.count());
+        outageReported = true;
+    } else if (refusedByServer || (status > 0 && status < 400)) {
         // One line for the whole outage, not one per retry.
         if (!outageReported)
             Log::Error(
