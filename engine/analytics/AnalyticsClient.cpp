@@ -112,6 +112,23 @@ struct AnalyticsClient::State {
 
 namespace {
 
+// What shutdown leaves behind, as it is: only events written to the queue's files wait for the
+// next launch; those kept in memory (the files could not be written) go with this run.
+void LogLeftQueued(const EventQueue& queue) {
+    const std::size_t queued = queue.Size(), stored = queue.StoredCount();
+    if (queued == stored) {
+        if (queued > 0) Log::Info("Analytics: {} events stay queued for the next launch", queued);
+    } else if (stored == 0) {
+        Log::Info("Analytics: {} events were never written to the queue's files and are lost with this run",
+                  queued);
+    } else {
+        Log::Info(
+            "Analytics: {} events stay queued for the next launch; {} more were never written to the "
+            "queue's files and are lost with this run",
+            stored, queued - stored);
+    }
+}
+
 // The events file must be a real file of the data folder. A symbolic link (which would send the
 // events to a file elsewhere), a named pipe (which would swallow them) or a device in its place is
 // removed, which leaves whatever it pointed to as it was, so that a new file can be made.
@@ -340,8 +357,7 @@ void AnalyticsClient::Shutdown() {
         // No thread to wait for: an answer still on its way is ignored, its events stay queued.
         *s.self = nullptr;
         s.cancel = true;
-        if (s.logging && !s.queue->Empty())
-            Log::Info("Analytics: {} events stay queued for the next launch", s.queue->Size());
+        if (s.logging) LogLeftQueued(*s.queue);
     } else if (s.mode == AnalyticsMode::Server) {
         s.stopping = true;
         s.stopDeadline = SteadyClock::now() + s.options.shutdownWait;
@@ -351,8 +367,7 @@ void AnalyticsClient::Shutdown() {
         lock.unlock();
         s.sender.join();
         lock.lock();
-        if (s.logging && !s.queue->Empty())
-            Log::Info("Analytics: {} events stay queued for the next launch", s.queue->Size());
+        if (s.logging) LogLeftQueued(*s.queue);
     }
     s.localFile.Close();
 }

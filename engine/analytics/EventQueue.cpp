@@ -1,5 +1,6 @@
 #include "engine/analytics/EventQueue.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <limits>
@@ -168,21 +169,28 @@ bool EventQueue::Renumber(std::string* error) {
 
 void EventQueue::Append(EventRecord record) {
     Position pos{_current, _currentLines};
+    bool stored = false;
     if (_file.IsOpen()) {
         bool wasBroken = _file.Broken();
-        if (_file.Append(record.json))
+        stored = _file.Append(record.json);
+        if (stored)
             ++_currentLines;
         else if (!wasBroken)
             ReportSaveFailure(_folder.parent_path(), "Analytics queue: cannot write to " +
                                                          SegmentPath(_current).string() +
                                                          "; keeping events in memory");
     }
-    _entries.push_back({_nextSeq++, pos, std::move(record)});
+    _entries.push_back({_nextSeq++, pos, std::move(record), stored});
     while (_entries.size() > _capacity) {
         _entries.pop_front();
         ++_dropped;
     }
     _upkeepBlocked = false;
+}
+
+std::size_t EventQueue::StoredCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(_entries.begin(), _entries.end(), [](const Entry& e) { return e.stored; }));
 }
 
 std::vector<EventQueue::Entry> EventQueue::Slice(std::size_t from, std::size_t n) const {
