@@ -9,7 +9,7 @@ PACKAGES=(
   libsdl2-dev libgles-dev
   libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
   fontconfig libfontconfig-dev fonts-dejavu-core libstb-dev
-  emscripten chromium
+  emscripten chromium npm
   xvfb xauth xdotool
   python3-matplotlib
 )
