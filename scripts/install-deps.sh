@@ -16,6 +16,9 @@ PACKAGES=(
 if [ "${1:-}" = "--extra" ]; then shift; PACKAGES+=("$@"); fi
 missing=()
 for p in "${PACKAGES[@]}"; do
+  # A node.js from elsewhere (a newer release's own package) brings its npm with it and conflicts
+  # with Debian's npm package: an npm already on PATH is enough.
+  [ "$p" = npm ] && command -v npm >/dev/null && continue
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [ "$status" = "install ok installed" ] || missing+=("$p")
 done
