@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/head/HeadView.h"
+#include "game/states/PauseState.h"
 #include "play/AutoPlayer.h"
 #include "play/DesktopControls.h"
 
@@ -43,13 +44,23 @@ bool GameRun::Step() {
     if (_finished || Done()) return false;
     if (!_engine->Frame()) return false;
     ++_result.frames;
-    if (_platform.WentToBackground()) engine::AnalyticsClient::Instance().OnBackground();
+    if (_platform.WentToBackground()) {
+        SaveNow();
+        engine::AnalyticsClient::Instance().OnBackground();
+    }
     if (_options.afterFrame) _options.afterFrame();
     return true;
 }
 
+void GameRun::SaveNow() {
+    if (_finished || !_engine) return;
+    for (PauseState* pause : _engine->scene().FindObjectsOfType<PauseState>(true))
+        pause->SaveChangedSettings();
+}
+
 RunResult GameRun::Finish() {
     if (_finished) return _result;
+    SaveNow();
     _finished = true;
     _platform.SetInputFilter(nullptr);
     _result.gameSeconds = _engine->clock().time();
