@@ -104,6 +104,16 @@ async function openSeeded(context, url = server.url) {
 
 const notices = (page) => page.evaluate(() => window.Module.chowlineStorage.notices);
 const saves = (page) => page.evaluate(() => window.Module.chowlineSaves || 0);
+async function waitForRecord(page, key, test, what) {
+  const start = Date.now();
+  let last;
+  while (Date.now() - start < 20000) {
+    last = (await storeRecords(page)).records[key];
+    if (typeof last === 'string' && test(last)) return last;
+    await page.waitForTimeout(200);
+  }
+  throw new Error(`Timed out waiting for ${what}; ${key} holds ${JSON.stringify(last)}`);
+}
 async function waitForSaves(page, more) {
   const from = await saves(page);
   await page.waitForFunction((n) => (window.Module.chowlineSaves || 0) > n, from + more - 1, { timeout: 20000 });
@@ -214,9 +224,7 @@ test('a tab closed right after "level completed" keeps the level, even when Inde
     const again = await openSeeded(context);
     const st = await s.waitForState(again.page, (x) => x.state === 'play', 'play after the close');
     assert.equal(st.level, 1, 'the completed level was kept');
-    await waitForSaves(again.page, 1);
-    const stored = await storeRecords(again.page);
-    assert.equal(JSON.parse(stored.records['/data/prefs.json']).CurrentLevel, 1, 'and written to IndexedDB at once');
+    await waitForRecord(again.page, '/data/prefs.json', (t) => JSON.parse(t).CurrentLevel === 1, 'level 2 in IndexedDB');
     const copies = await again.page.evaluate(() => Object.keys(localStorage).filter((k) => k.includes('prefs.json')));
     assert.deepEqual(copies, [], 'the closing copy is dropped once IndexedDB holds it');
   } finally {

@@ -1,0 +1,112 @@
+// One game per data folder, and the pause menu's switches when a run ends with the menu open, on the
+// real executable.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "e2e/Child.h"
+#include "engine/analytics/EventRecord.h"
+#include "engine/core/FileIO.h"
+#include "engine/core/Prefs.h"
+#include "game/settings/GameSettings.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+e2e::ChildOptions Game(const fs::path& dataDir, int levels) {
+    e2e::ChildOptions o;
+    o.argv = {CHOWLINE_BINARY, "--headless", "--autoplay", "--levels",      std::to_string(levels),
+              "--seed",        "3",          "--data-dir", dataDir.string()};
+    return o;
+}
+
+int SavedLevel(const fs::path& dir) {
+    auto text = engine::ReadFile(dir / "prefs.json", TestFileCap);
+    if (!text) return -1;
+    std::string why;
+    auto values = engine::Prefs::Parse(*text, &why);
+    return values ? (*values)["CurrentLevel"] + (*values)["FakeLevel"] : -1;
+}
+
+int SessionStarts(const fs::path& file) {
+    auto text = engine::ReadFile(file, TestFileCap);
+    int starts = 0;
+    std::istringstream in(text.value_or(""));
+    for (std::string line; std::getline(in, line);) {
+        if (in.eof()) break;  // a line a kill cut short is not a whole event
+        auto event = engine::ParseEventRecord(line);
+        EXPECT_TRUE(event) << line;
+        if (line.find("\"session_start\"") != std::string::npos) ++starts;
+    }
+    return starts;
+}
+
+}  // namespace
+
+TEST(DataFolderTest, ASecondProcessOnTheFolderNamesTheHolderAndLeavesEverythingToIt) {
+    TempDir dir;
+    // The holder plays for a long while and is killed (the lock must go with a killed process too).
+    e2e::ChildOptions holder = Game(dir.path(), 100000);
+    const fs::path lockFile = dir.path() / "chowline.lock";
+    holder.killClockStartsWhen = [&](const e2e::ChildResult& soFar) {
+        return soFar.out.find("level 3:") != std::string::npos;
+    };
+    holder.killAfter = 1500ms;
+    e2e::ChildResult held;
+    std::thread running([&] { held = e2e::RunChild(holder); });
+
+    std::string pid;
+    for (int i = 0; i < 2000 && (pid.empty() || SavedLevel(dir.path()) < 2); ++i) {
+        std::this_thread::sleep_for(5ms);
+        pid = engine::ReadFile(lockFile, 64).value_or("");
+    }
+    ASSERT_FALSE(pid.empty()) << "the holder wrote no pid";
+    pid = pid.substr(0, pid.find('\n'));
+    int before = SavedLevel(dir.path());
+
+    auto second = e2e::RunChild(Game(dir.path(), 1));
+    EXPECT_EQ(second.exitCode, 3) << second.err;
+    EXPECT_NE(second.err.find("chowline: the data folder " + dir.path().string() +
+                              " is in use by another Chowline (process " + pid + ")"),
+              std::string::npos)
+        << second.err;
+    EXPECT_EQ(second.out, "") << "the second process played nothing";
+    running.join();
+    ASSERT_TRUE(held.killed) << held.err;
+
+    // The holder's progress only went forward, and only its session wrote the events file.
+    int after = SavedLevel(dir.path());
+    EXPECT_GE(after, before);
+    EXPECT_EQ(SessionStarts(dir.path() / "analytics_events.jsonl"), 1);
+
+    // Once the holder is gone the folder is free: the next run goes on from the saved level.
+    auto next = e2e::RunChild(Game(dir.path(), 1));
+    ASSERT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_NE(next.out.find("level " + std::to_string(after + 1) + ":"), std::string::npos) << next.out;
+    EXPECT_EQ(SessionStarts(dir.path() / "analytics_events.jsonl"), 2);
+}
+
+TEST(DataFolderTest, ASwitchOfThePauseMenuIsSavedWhenTheRunEndsWithTheMenuOpen) {
+    TempDir dir;
+    // Pause, switch music off, and the run ends (as a window closed) with the menu still open.
+    const fs::path script = dir.path() / "script.txt";
+    ASSERT_TRUE(engine::WriteFileAtomic(script, "1.0 tap 470 1100\n2.0 tap 100 815\n"));
+    e2e::ChildOptions o;
+    o.argv = {CHOWLINE_BINARY, "--headless", "--script", script.string(), "--frames",
+              "200",           "--seed",     "3",        "--data-dir",    (dir.path() / "data").string()};
+    auto run = e2e::RunChild(o);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    chowline::GameSettings settings((dir.path() / "data").string());
+    ASSERT_TRUE(settings.Load()) << "no settings file was written";
+    EXPECT_FALSE(settings.IsMusicOn());
+    EXPECT_TRUE(settings.IsSoundOn());
+}
