@@ -35,11 +35,12 @@ namespace {
 void CheckDataDir(const std::filesystem::path& dir) {
     std::string error;
     if (!engine::EnsureDirectory(dir, &error)) {
-        engine::ReportSaveFailure(dir,
+        engine::ReportSaveFailure(engine::SaveKind::DataFolder, dir,
                                   "The data folder cannot be used (" + error + "); nothing will be saved");
     } else if (::access(dir.c_str(), W_OK | X_OK) != 0) {
-        engine::ReportSaveFailure(dir, "The data folder " + dir.string() + " cannot be written (" +
-                                           std::strerror(errno) + "); nothing will be saved");
+        engine::ReportSaveFailure(engine::SaveKind::DataFolder, dir,
+                                  "The data folder " + dir.string() + " cannot be written (" +
+                                      std::strerror(errno) + "); nothing will be saved");
     } else if (auto removed = engine::RemoveStaleTempFiles(dir)) {
         engine::Log::Info("Removed {} temporary file(s) left in {} by a save that was cut off", removed,
                           dir.string());

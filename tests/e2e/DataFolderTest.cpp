@@ -1,5 +1,8 @@
 // One game per data folder, and the pause menu's switches when a run ends with the menu open, on the
 // real executable.
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -50,7 +53,57 @@ int SessionStarts(const fs::path& file) {
     return starts;
 }
 
+// A small disk of its own (a tmpfs), mounted for one test; root only.
+class SmallDisk {
+public:
+    explicit SmallDisk(const std::string& size) {
+        if (::geteuid() != 0) return;
+        _mounted = ::mount("tmpfs", _dir.path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+                           ("size=" + size + ",mode=0700").c_str()) == 0;
+    }
+    ~SmallDisk() {
+        if (_mounted) ::umount2(_dir.path().c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool mounted() const { return _mounted; }
+    fs::path path() const { return _dir.path(); }
+
+private:
+    TempDir _dir;
+    bool _mounted = false;
+};
+
+std::size_t CountLines(const std::string& text, const std::string& containing) {
+    std::size_t n = 0;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(containing) != std::string::npos) ++n;
+    return n;
+}
+
 }  // namespace
+
+TEST(DataFolderTest, OnASmallDiskEveryLevelIsSavedAndTheEventsKeepWithinTheirCap) {
+    // 300 KB: without a cap the events file took the whole disk and most levels went unsaved.
+    for (const char* size : {"300k", "128k"}) {
+        SCOPED_TRACE(std::string("disk of ") + size);
+        SmallDisk disk(size);
+        if (!disk.mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
+        const fs::path data = disk.path() / "data";
+        auto run = e2e::RunChild(Game(data, 1500));
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(CountLines(run.out, "level "), 1500u);
+        EXPECT_EQ(SavedLevel(data), 1500) << "every finished level is saved";
+        EXPECT_EQ(CountLines(run.err, "] [error] "), 0u) << run.err;
+        // The drops are said in two lines: the first, and the run's count when it ends.
+        EXPECT_EQ(CountLines(run.err, "dropped the oldest"), 2u) << run.err;
+        auto events = engine::ReadFile(data / "analytics_events.jsonl", TestFileCap).value_or("");
+        EXPECT_LE(CountLines(events, "\"event_type\""), 1000u);
+        EXPECT_TRUE(events.empty() || events.back() == '\n');
+        EXPECT_TRUE(chowline::GameSettings(data.string()).Save()) << "the settings still fit";
+    }
+}
 
 TEST(DataFolderTest, ASecondProcessOnTheFolderNamesTheHolderAndLeavesEverythingToIt) {
     TempDir dir;
