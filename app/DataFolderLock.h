@@ -7,11 +7,13 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/FileIO.h"
+
 namespace chowline::app {
 
 class DataFolderLock {
 public:
-    static constexpr const char* FileName = "chowline.lock";
+    static constexpr const char* FileName = engine::DataFolderLockName;
 
     // What Acquire found.
     enum class Outcome {

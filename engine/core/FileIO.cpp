@@ -12,6 +12,7 @@
 #include <mutex>
 #include <random>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -213,7 +214,7 @@ bool EnsureDirectory(const std::filesystem::path& dir, std::string* error) {
 bool ReportSaveFailure(SaveKind kind, const std::filesystem::path& folder, const std::string& what) {
     struct Reported {
         std::mutex mutex;
-        std::set<SaveKind> kinds;
+        std::set<std::pair<SaveKind, std::string>> kinds;
         std::set<std::string> unusableFolders;
     };
     // Never destroyed: the analytics sender may report while statics are torn down at exit.
@@ -225,7 +226,7 @@ bool ReportSaveFailure(SaveKind kind, const std::filesystem::path& folder, const
         if (reported->unusableFolders.count(key.string())) return false;
         if (kind == SaveKind::DataFolder) {
             reported->unusableFolders.insert(key.string());
-        } else if (!reported->kinds.insert(kind).second) {
+        } else if (!reported->kinds.insert({kind, key.string()}).second) {
             return false;
         }
     }

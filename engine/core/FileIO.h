@@ -79,12 +79,16 @@ enum class SaveKind {
 };
 
 // A save of `kind` into the data folder `folder` failed (`what` says which file and why). Logs one
-// error line the first time for that kind in this run and nothing afterwards: a device whose storage
-// is full or read-only would otherwise say so on every save, while each thing that is not being kept
-// is still named (progress and events failing alike give two lines, not one line blaming the first).
+// error line the first time for that kind and folder in this run and nothing afterwards: a device
+// whose storage is full or read-only would otherwise say so on every save, while each thing that is
+// not being kept is still named (progress and events failing alike give two lines, not one line
+// blaming whichever failed first).
 // Once a folder was reported unusable (DataFolder), nothing more is reported for it: every save there
 // fails for that one reason. True when it logged. Thread-safe.
 bool ReportSaveFailure(SaveKind kind, const std::filesystem::path& folder, const std::string& what);
+
+// The file in a data folder that the game holding it keeps locked (app/DataFolderLock.h).
+inline constexpr const char* DataFolderLockName = "chowline.lock";
 
 // Deletes what killed saves left in `dir`: the temporary files "<name>.tmp<pid>-<n>" of
 // WriteFileAtomic whose process no longer runs. Returns how many were removed.
