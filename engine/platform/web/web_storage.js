@@ -263,7 +263,14 @@ var ChowlineStorage = (function () {
         d.close();
         return done(null, null, problem);
       }
-      d.onversionchange = function () { d.close(); db = null; };
+      // Another page asks to change or delete the store (a newer build upgrading it): let it, and
+      // say that this page saves no more.
+      d.onversionchange = function () {
+        d.close();
+        db = null;
+        tell('closed', 'Another page of the game changed its saved files: this page saves no more. ' +
+             'Reload it to play on.', true);
+      };
       done(null, d);
     };
     req.onerror = function (e) {
