@@ -68,6 +68,7 @@ std::string GameRun::Reload() {
     if (data) {
         for (const auto& line : data->warnings) engine::Log::Warn("{}", line);
         if (_report) _completedBefore += _report->completed();
+        SaveNow();  // the switches of a pause menu open over the old content
         // Everything built on the old content goes first: the scene, then whatever tweens were
         // still to run on it.
         _player.reset();
