@@ -1,6 +1,7 @@
 // One game per data folder, and the pause menu's switches when a run ends with the menu open, on the
 // real executable.
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -74,6 +76,11 @@ private:
     bool _mounted = false;
 };
 
+std::uintmax_t FreeBytes(const fs::path& dir) {
+    struct statvfs vfs {};
+    return ::statvfs(dir.c_str(), &vfs) == 0 ? static_cast<std::uintmax_t>(vfs.f_bavail) * vfs.f_frsize : 0;
+}
+
 std::size_t CountLines(const std::string& text, const std::string& containing) {
     std::size_t n = 0;
     std::istringstream in(text);
@@ -84,25 +91,42 @@ std::size_t CountLines(const std::string& text, const std::string& containing) {
 
 }  // namespace
 
-TEST(DataFolderTest, OnASmallDiskEveryLevelIsSavedAndTheEventsKeepWithinTheirCap) {
-    // 300 KB: without a cap the events file took the whole disk and most levels went unsaved.
-    for (const char* size : {"300k", "128k"}) {
-        SCOPED_TRACE(std::string("disk of ") + size);
-        SmallDisk disk(size);
-        if (!disk.mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
-        const fs::path data = disk.path() / "data";
-        auto run = e2e::RunChild(Game(data, 1500));
-        ASSERT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_EQ(CountLines(run.out, "level "), 1500u);
-        EXPECT_EQ(SavedLevel(data), 1500) << "every finished level is saved";
-        EXPECT_EQ(CountLines(run.err, "] [error] "), 0u) << run.err;
-        // The drops are said in two lines: the first, and the run's count when it ends.
-        EXPECT_EQ(CountLines(run.err, "dropped the oldest"), 2u) << run.err;
-        auto events = engine::ReadFile(data / "analytics_events.jsonl", TestFileCap).value_or("");
-        EXPECT_LE(CountLines(events, "\"event_type\""), 1000u);
-        EXPECT_TRUE(events.empty() || events.back() == '\n');
-        EXPECT_TRUE(chowline::GameSettings(data.string()).Save()) << "the settings still fit";
+TEST(DataFolderTest, OnANearlyFullDiskEveryLevelIsSavedAndTheEventsMakeRoom) {
+    // A 300 KB disk nearly filled by the events file of earlier runs (without a cap it took the
+    // whole disk, and then no level was saved).
+    SmallDisk disk("300k");
+    if (!disk.mounted()) GTEST_SKIP() << "needs root to mount a small tmpfs";
+    const fs::path data = disk.path() / "data";
+    ASSERT_TRUE(engine::EnsureDirectory(data));
+    const std::string event = nlohmann::json{{"event_type", "level_started"},
+                                             {"event_properties", {{"level_id", 2}}},
+                                             {"device_id", "6f1c2a9e-1b2d-4c3e-8f40-123456789abc"},
+                                             {"session_id", 1},
+                                             {"time", 1},
+                                             {"insert_id", std::string(36, 'a')}}
+                                  .dump() +
+                              "\n";
+    {
+        std::ofstream out(data / "analytics_events.jsonl");
+        while (FreeBytes(data) > 8192) {
+            for (int i = 0; i < 16; ++i) out << event;
+            out.flush();
+        }
     }
+    auto run = e2e::RunChild(Game(data, 10));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(CountLines(run.out, "level "), 10u);
+    EXPECT_EQ(SavedLevel(data), 10) << "every finished level is saved\n" << run.err;
+    EXPECT_EQ(CountLines(run.err, "] [error] "), 0u) << run.err;
+    // The drops are said in a line (and once more with the run's total, if more went later).
+    const auto dropLines = CountLines(run.err, "dropped the oldest");
+    EXPECT_TRUE(dropLines == 1 || dropLines == 2) << run.err;
+    auto events = engine::ReadFile(data / "analytics_events.jsonl", TestFileCap).value_or("");
+    EXPECT_LE(CountLines(events, "\"event_type\""), 1000u);
+    EXPECT_NE(events.find("\"level_completed\""), std::string::npos) << "this run's events are kept";
+    EXPECT_TRUE(events.empty() || events.back() == '\n');
+    EXPECT_GE(FreeBytes(data), 64u * 1024) << "the room for the small files is left";
+    EXPECT_TRUE(chowline::GameSettings(data.string()).Save()) << "the settings still fit";
 }
 
 TEST(DataFolderTest, ASecondProcessOnTheFolderNamesTheHolderAndLeavesEverythingToIt) {
