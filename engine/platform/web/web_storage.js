@@ -343,7 +343,7 @@ var ChowlineStorage = (function () {
   function withoutStore(why, done) {
     console.warn('Chowline: IndexedDB cannot be used (' + why + '); progress is kept only in a small copy');
     tell('unavailable', 'This browser does not let the game keep its saved files: progress may be lost ' +
-         'when the page closes.', true);
+         'when the page closes.');
     db = null;
     finish(done);
   }
