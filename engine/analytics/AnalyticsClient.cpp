@@ -11,10 +11,10 @@
 #include <thread>
 
 #include "engine/analytics/AnalyticsSettings.h"
-#include "engine/analytics/AppendFile.h"
 #include "engine/analytics/EventQueue.h"
 #include "engine/analytics/EventRecord.h"
 #include "engine/analytics/HttpTransport.h"
+#include "engine/analytics/LocalEventLog.h"
 #include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -45,9 +45,10 @@ struct AnalyticsClient::State {
     bool shutDown = false;
     AnalyticsMode mode = AnalyticsMode::Off;
     std::optional<EventQueue> queue;
-    AppendFile localFile;
+    LocalEventLog localFile;
     std::filesystem::path localPath;
     bool localWriteFailed = false;
+    std::size_t localDropsSaid = 0;  // the oldest events dropped when the run said so
 
     std::int64_t sessionId = 0;
     std::optional<std::int64_t> backgroundSince;
@@ -160,13 +161,29 @@ std::string AnalyticsClient::State::Record(const std::string& type, const json& 
         // Wake the sender only when there is news for it, not on every event.
         if (queue->Size() == options.flushQueueSize || (!hadDropped && queue->HasDropped()))
             wake.notify_all();
-    } else if (!localFile.Append(record.json)) {
-        if (!localWriteFailed)
-            ReportSaveFailure(dataFolder,
-                              "Analytics: cannot write to " + localPath.string() + "; events are being lost");
-        localWriteFailed = true;
     } else {
-        localWriteFailed = false;
+        LocalEventLog::Result result = localFile.Append(record.json);
+        if (result == LocalEventLog::Result::Written) {
+            localWriteFailed = false;
+        } else if (!localWriteFailed) {
+            ReportSaveFailure(
+                SaveKind::AnalyticsEvents, dataFolder,
+                result == LocalEventLog::Result::NoRoom
+                    ? "Analytics: the disk holding " + localPath.string() +
+                          " is nearly full; events are not kept, to leave the room for progress "
+                          "and settings"
+                    : "Analytics: cannot write to " + localPath.string() + "; events are being lost");
+            localWriteFailed = true;
+        }
+        if (localDropsSaid == 0 && localFile.dropped() > 0) {
+            localDropsSaid = localFile.dropped();
+            Log::Warn(
+                "Analytics: dropped the oldest {} events of {}, which keeps at most {} and leaves {} of the "
+                "disk "
+                "free (later drops are counted when the run ends)",
+                localDropsSaid, localPath.string(), localFile.limits().maxEvents,
+                SizeText(static_cast<std::size_t>(localFile.limits().reserveBytes)));
+        }
     }
     return id;
 }
@@ -244,7 +261,8 @@ bool AnalyticsClient::Init(const std::string& projectKey) {
         return false;
     }
     if (!EnsureDirectory(s.dataFolder, &error)) {
-        ReportSaveFailure(s.dataFolder, "Analytics: " + error + "; the client stays off");
+        ReportSaveFailure(SaveKind::AnalyticsEvents, s.dataFolder,
+                          "Analytics: " + error + "; the client stays off");
         return false;
     }
     if (s.deviceId.empty()) s.deviceId = LoadOrCreateDeviceId(s.dataFolder);
@@ -289,8 +307,12 @@ bool AnalyticsClient::Init(const std::string& projectKey) {
     } else {
         ReplaceSpecialFile(s.localPath);
         std::size_t cut = 0;
-        if (!s.localFile.Open(s.localPath, /*createNew=*/false, &error, &cut)) {
-            ReportSaveFailure(s.dataFolder, "Analytics: " + error + "; the client stays off");
+        LocalEventLog::Limits limits;
+        limits.maxEvents = s.options.maxQueueEvents;
+        limits.reserveBytes = s.options.localReserveBytes;
+        if (!s.localFile.Open(s.localPath, limits, &error, &cut)) {
+            ReportSaveFailure(SaveKind::AnalyticsEvents, s.dataFolder,
+                              "Analytics: " + error + "; the client stays off");
             return false;
         }
         if (cut > 0)
@@ -369,6 +391,9 @@ void AnalyticsClient::Shutdown() {
         lock.lock();
         if (s.logging) LogLeftQueued(*s.queue);
     }
+    if (s.localFile.dropped() > s.localDropsSaid)
+        Log::Warn("Analytics: dropped the oldest {} events of {} in all in this run", s.localFile.dropped(),
+                  s.localPath.string());
     s.localFile.Close();
 }
 

@@ -65,7 +65,7 @@ std::filesystem::path EventQueue::SegmentPath(std::uint64_t segment) const {
 bool EventQueue::Load() {
     std::string error;
     if (!EnsureDirectory(_folder, &error)) {
-        ReportSaveFailure(_folder.parent_path(),
+        ReportSaveFailure(SaveKind::AnalyticsQueue, _folder.parent_path(),
                           "Analytics queue: " + error + "; events are kept in memory only");
         return false;
     }
@@ -140,7 +140,7 @@ bool EventQueue::Load() {
     _current = last + 1;
     _currentLines = 0;
     if (!_file.Open(SegmentPath(_current), /*createNew=*/true, &error)) {
-        ReportSaveFailure(_folder.parent_path(),
+        ReportSaveFailure(SaveKind::AnalyticsQueue, _folder.parent_path(),
                           "Analytics queue: " + error + "; new events are kept in memory only");
         return false;
     }
@@ -176,9 +176,9 @@ void EventQueue::Append(EventRecord record) {
         if (stored)
             ++_currentLines;
         else if (!wasBroken)
-            ReportSaveFailure(_folder.parent_path(), "Analytics queue: cannot write to " +
-                                                         SegmentPath(_current).string() +
-                                                         "; keeping events in memory");
+            ReportSaveFailure(SaveKind::AnalyticsQueue, _folder.parent_path(),
+                              "Analytics queue: cannot write to " + SegmentPath(_current).string() +
+                                  "; keeping events in memory");
     }
     _entries.push_back({_nextSeq++, pos, std::move(record), stored});
     while (_entries.size() > _capacity) {
@@ -228,7 +228,7 @@ void EventQueue::CarryOut(Upkeep& u) const {
     if (u.ack) {
         std::string text = std::to_string(u.ack->segment) + " " + std::to_string(u.ack->line) + "\n";
         if (!WriteFileAtomic(_folder / AckFileName, text, &error)) {
-            ReportSaveFailure(_folder.parent_path(), "Analytics queue: " + error);
+            ReportSaveFailure(SaveKind::AnalyticsQueue, _folder.parent_path(), "Analytics queue: " + error);
             u.failed = true;
             return;  // keep everything as it is until the deliveries are on record
         }
@@ -236,7 +236,7 @@ void EventQueue::CarryOut(Upkeep& u) const {
     std::error_code ec;
     for (std::uint64_t segment : u.deadSegments) std::filesystem::remove(SegmentPath(segment), ec);
     if (u.newSegment && !u.newFile.Open(SegmentPath(*u.newSegment), /*createNew=*/true, &error)) {
-        ReportSaveFailure(_folder.parent_path(), "Analytics queue: " + error);
+        ReportSaveFailure(SaveKind::AnalyticsQueue, _folder.parent_path(), "Analytics queue: " + error);
         u.failed = true;
     }
 }
