@@ -388,7 +388,7 @@ TEST(ReliabilityTest, DamagedContentStopsTheStartWithOneLineNamingFileAndField) 
         {"levels.json", "[{}, {\"_targetWeight\": \"x\"}]", "level 1: field \"_targetWeight\""},
         {"levels.json", "", "not valid JSON"},
         {"food.json", "[1]", "the top level must be a JSON object"},
-        {"scene.json", "{\"camera\": {}}", "field \"camera.menu\": is missing"},
+        {"scene.json", "{\"camera\": {}}", "camera: field \"menu\" is missing"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.text);
