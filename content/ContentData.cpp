@@ -57,15 +57,92 @@ std::string Fnv1a(const std::string& bytes, std::uint64_t h) {
     return buf;
 }
 
+const char* ShapeName(FoodShape shape) {
+    switch (shape) {
+        case FoodShape::Box:
+            return "box";
+        case FoodShape::Cylinder:
+            return "cylinder";
+        case FoodShape::Cone:
+            return "cone";
+        case FoodShape::Sphere:
+            break;
+    }
+    return "sphere";
+}
+
+// Copies the parts of every detail a part names into it (details may name details), refusing an
+// unknown name, a detail that holds itself and a look of more than MaxLookParts parts.
+class LookExpander {
+public:
+    LookExpander(const FoodFile& food, const std::string& file) : _food(food), _file(file) {}
+
+    void Expand(std::vector<LookPart>& parts, const std::string& record) {
+        _count = 0;
+        ExpandAll(parts, record, 0);
+    }
+
+private:
+    void ExpandAll(std::vector<LookPart>& parts, const std::string& record, int depth) {
+        for (size_t i = 0; i < parts.size(); ++i) {
+            LookPart& part = parts[i];
+            const std::string where = fmt::format("{}[{}]", record, i);
+            if (++_count > MaxLookParts)
+                throw ContentError(fmt::format("{}: {}: the look has more than {} parts (details included)",
+                                               _file, where, MaxLookParts));
+            ExpandAll(part.parts, where + ".parts", depth);
+            if (part.detail.empty()) continue;
+            auto it = _food.details.find(part.detail);
+            if (it == _food.details.end())
+                throw ContentError(
+                    fmt::format("{}: {}: field \"detail\" = {}: not a name of \"details\" ({})", _file, where,
+                                engine::serial::ShortJson(part.detail), Known()));
+            if (depth >= MaxDetailDepth)
+                throw ContentError(
+                    fmt::format("{}: {}: field \"detail\" = {}: details hold details more than {} deep (one "
+                                "holds itself?)",
+                                _file, where, engine::serial::ShortJson(part.detail), MaxDetailDepth));
+            std::vector<LookPart> copied = it->second;
+            ExpandAll(copied, "details." + part.detail, depth + 1);
+            for (auto& p : copied) part.parts.push_back(std::move(p));
+            part.detail.clear();
+        }
+    }
+    std::string Known() const {
+        std::string names;
+        for (const auto& [name, parts] : _food.details) names += (names.empty() ? "" : ", ") + name;
+        return names.empty() ? "there are none" : "known: " + engine::serial::ShortText(names, 120);
+    }
+
+    static constexpr int MaxDetailDepth = 8;
+    const FoodFile& _food;
+    const std::string& _file;
+    size_t _count = 0;
+};
+
 }  // namespace
 
 void ParseFoodFile(const std::string& text, const std::string& file, std::vector<FoodSpec>& good,
-                   std::vector<FoodSpec>& bad) {
+                   std::vector<FoodSpec>& bad, std::vector<std::string>* warnings) {
     FoodFile food;
     ReadFile(text, file, FoodFileSchema(), food);
     RequireUniqueNames(food.good, file, "good");
     RequireUniqueNames(food.bad, file, "bad");
-    for (auto& f : food.bad) f.poisoned = true;
+    LookExpander expander(food, file);
+    for (auto* list : {&food.good, &food.bad}) {
+        const bool poisoned = list == &food.bad;
+        for (size_t i = 0; i < list->size(); ++i) {
+            FoodSpec& f = (*list)[i];
+            f.poisoned = poisoned;
+            const std::string record = fmt::format("{}[{}]", poisoned ? "bad" : "good", i);
+            expander.Expand(f.look, record + ".look");
+            if (f.look.empty() && warnings)
+                warnings->push_back(fmt::format(
+                    "{}: {}: the food {} declares no \"look\"; it is drawn as a plain {} in its colour{}",
+                    file, record, engine::serial::ShortJson(f.name), ShapeName(f.shape),
+                    poisoned ? " with a skull" : ""));
+        }
+    }
     good = std::move(food.good);
     bad = std::move(food.bad);
 }
@@ -101,7 +178,7 @@ ContentData ContentData::Load(const std::filesystem::path& dir) {
     } catch (const LevelDataError& e) {
         throw ContentError(e.what());
     }
-    ParseFoodFile(food, (dir / "food.json").string(), data.good, data.bad);
+    ParseFoodFile(food, (dir / "food.json").string(), data.good, data.bad, &data.warnings);
     data.scene = ParseSceneFile(scene, (dir / "scene.json").string());
     for (auto& line : EndlessLevelWarnings(data, levelsFile)) data.warnings.push_back(std::move(line));
     data.fingerprint =

@@ -16,6 +16,49 @@ std::optional<std::string> Openable(const std::string& url) {
     return std::nullopt;
 }
 
+const RecordSchema<LookPart>& LookPartSchema() {
+    // A part holds parts: the table refers to itself, so it is filled in place.
+    static RecordSchema<LookPart> schema(
+        "a look part",
+        "One part of a food's look: a shape, or a group (no shape) that places and turns the parts inside "
+        "it. Positions and sizes are in units of the food's `size`, times the `scale` of every group "
+        "around the part.");
+    static const bool filled = [] {
+        schema.Text("name", &LookPart::name, "the part's name in the scene")
+            .Choice("shape", &LookPart::shape,
+                    {{"none", LookShape::Group},
+                     {"sphere", LookShape::Sphere},
+                     {"box", LookShape::Box},
+                     {"cylinder", LookShape::Cylinder},
+                     {"cone", LookShape::Cone}},
+                    "the part's shape; none: a group (a sphere of unequal extents is an ellipsoid; a cone's "
+                    "tip is at +y)")
+            .Vec3(
+                "size", &LookPart::size, 0.f, 10.f,
+                "the shape's full extents: a sphere's diameters, a cylinder's or cone's diameter (x, z) and "
+                "height (y)")
+            .Vec3("at", &LookPart::at, -10.f, 10.f, "the part's place in its group; +z faces the player")
+            .Vec3("turn", &LookPart::turn, -360.f, 360.f, "Euler angles in degrees (z, then x, then y)")
+            .Custom({"color", "[x, y, z] numbers", "0 to 1", "the food's colour", "the part's own colour"},
+                    [](LookPart& part, const nlohmann::json& v, const FieldPlace& at) {
+                        RecordSchema<LookPart> one("", "");
+                        one.Vec3("color", &LookPart::color, 0.f, 1.f, "");
+                        one.Read(nlohmann::json{{"color", v}}, part, at.file, at.record);
+                        part.ownColor = true;
+                    })
+            .Number("tint", &LookPart::tint, "without a colour of its own: the food's colour times this", 0.f,
+                    2.f)
+            .Number("scale", &LookPart::scale, "the unit of the parts inside this one, times the group's",
+                    0.01f, 10.f)
+            .Text("detail", &LookPart::detail, "a detail of `details` whose parts this one holds too", false,
+                  "a name of `details`")
+            .List("parts", &LookPart::parts, schema, 1, "the parts inside this one", true);
+        return true;
+    }();
+    (void)filled;
+    return schema;
+}
+
 RecordSchema<FoodSpec> FoodSchema(bool poisoned) {
     RecordSchema<FoodSpec> r(poisoned ? "a poisoned food" : "a good food",
                              poisoned
@@ -39,7 +82,11 @@ RecordSchema<FoodSpec> FoodSchema(bool poisoned) {
         .Number("colliderRadius", &FoodSpec::colliderRadius,
                 "radius of the item's collision core: how far off the mouth's line it is still caught", 0.01f,
                 3.f)
-        .Vec3("color", &FoodSpec::color, 0.f, 1.f, "red, green and blue of the food, 0 to 1");
+        .Vec3("color", &FoodSpec::color, 0.f, 1.f, "red, green and blue of the food, 0 to 1")
+        .List("look", &FoodSpec::look, LookPartSchema(), 1,
+              "the parts the food is drawn with; without it the food is drawn in its plain `shape`, with a "
+              "warning",
+              true);
     return r;
 }
 
@@ -84,7 +131,21 @@ const RecordSchema<FoodFile>& FoodFileSchema() {
         RecordSchema<FoodFile> r("food.json", "The food that rides the belt: an object with two lists.");
         r.List("good", &FoodFile::good, good, 1, "the good food, drawn at random")
             .List("bad", &FoodFile::bad, bad, 1,
-                  "the poisoned food, drawn at random while a level has bad food");
+                  "the poisoned food, drawn at random while a level has bad food")
+            .Custom({"details", "object", "names to lists of look parts", "{}",
+                     "details that several looks share: a look part with `detail` holds the named parts"},
+                    [](FoodFile& file, const nlohmann::json& v, const FieldPlace& at) {
+                        if (!v.is_object()) at.Fail(v, "must be an object of names and lists of look parts");
+                        for (const auto& [name, parts] : v.items()) {
+                            struct Holder {
+                                std::vector<LookPart> parts;
+                            } holder;
+                            RecordSchema<Holder> one("", "");
+                            one.List(name, &Holder::parts, LookPartSchema(), 1, "");
+                            one.Read(nlohmann::json{{name, parts}}, holder, at.file, "details");
+                            file.details[name] = std::move(holder.parts);
+                        }
+                    });
         return r;
     }();
     return schema;

@@ -271,13 +271,15 @@ public:
             sub.Read(v, r.*m, at.file, Path(at));
         });
     }
-    // A list of records read by `sub`, at least `least` of them.
+    // A list of records read by `sub`, at least `least` of them; required, unless `optional` (then
+    // a missing list stays empty).
     template <class S>
     RecordSchema& List(std::string name, std::vector<S> R::*m, const RecordSchema<S>& sub, std::size_t least,
-                       std::string meaning) {
+                       std::string meaning, bool optional = false) {
         FieldDoc doc{std::move(name), "list of objects",
-                     fmt::format("at least {}, see `{}`", least, sub.title()), "", std::move(meaning)};
-        doc.required = least > 0;
+                     fmt::format("at least {}, see `{}`", least, sub.title()), optional ? "none" : "",
+                     std::move(meaning)};
+        doc.required = least > 0 && !optional;
         doc.record = &sub;
         return Add(std::move(doc), [=, &sub](R& r, const nlohmann::json& v, const FieldPlace& at) {
             if (!v.is_array()) at.Fail(v, "must be a list of " + sub.title());

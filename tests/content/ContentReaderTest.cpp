@@ -155,7 +155,7 @@ TEST(ContentReaderTest, TextsAreCappedNamingFileFieldAndLength) {
 
 TEST(ContentReaderTest, MessagesQuoteOnlyAShortPrefixOfTheValue) {
     // As long as a data file may be, with room for the rest of the file.
-    const std::string digits((4u << 20) - 4096, '7');
+    const std::string digits((4u << 20) - (64u << 10), '7');
     const struct {
         const char* file;
         std::string text;
@@ -172,7 +172,7 @@ TEST(ContentReaderTest, MessagesQuoteOnlyAShortPrefixOfTheValue) {
         {"food.json", Edited(Shipped("food.json"), "\"weight\": 5", "\"" + digits + "\": 5"),
          ": good[0]: field \"7777"},
         {"scene.json", Edited(Shipped("scene.json"), "\"Loading...\"", "\"" + digits),
-         ":26:4190226: not valid JSON: syntax error while parsing value - invalid string: control character "
+         ":26:4128786: not valid JSON: syntax error while parsing value - invalid string: control character "
          "U+000A"},
     };
     for (const auto& c : cases) {
