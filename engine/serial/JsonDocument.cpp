@@ -182,18 +182,17 @@ json ParseJsonDocument(std::string_view text, const std::string& file, std::size
     return builder.Take();
 }
 
+std::string CutText(std::string_view text, std::size_t max) {
+    if (text.size() <= max) return std::string(text);
+    // On a character boundary, so the cut text stays valid UTF-8.
+    std::size_t end = max > 3 ? max - 3 : 0;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return std::string(text.substr(0, end)) + "...";
+}
+
 std::string ShortText(std::string_view text, std::size_t max) {
-    // Cut first (on a character boundary), then escape: escaping a megabyte to cut it is waste.
-    bool cut = false;
-    if (text.size() > max) {
-        std::size_t end = max > 3 ? max - 3 : 0;
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-        text = text.substr(0, end);
-        cut = true;
-    }
-    std::string out = PrintableText(text);
-    if (cut) out += "...";
-    return out;
+    // Cut first, then escape: escaping a megabyte to cut it is waste.
+    return PrintableText(CutText(text, max));
 }
 
 namespace {
@@ -231,7 +230,7 @@ void AppendShort(std::string& out, const json& value, std::size_t max) {
 std::string ShortJson(const json& value, std::size_t max) {
     std::string out;
     AppendShort(out, value, max);
-    return ShortText(out, max);
+    return CutText(out, max);  // dump() has escaped every control byte already
 }
 
 std::size_t CharacterCount(std::string_view text) {

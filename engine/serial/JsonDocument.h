@@ -29,10 +29,13 @@ nlohmann::json ParseJsonDocument(std::string_view text, const std::string& file,
 inline constexpr std::size_t ShownValueLength = 60;
 
 // `value` as dump() writes it, cut to `max` characters ("..." at the end when cut), without ever
-// walking deeper or further than the cut needs, and with control bytes escaped.
+// walking deeper or further than the cut needs (control bytes come out escaped, as dump() writes
+// them).
 std::string ShortJson(const nlohmann::json& value, std::size_t max = ShownValueLength);
 // `text` cut the same way, control bytes escaped.
 std::string ShortText(std::string_view text, std::size_t max = ShownValueLength);
+// `text` cut the same way, its bytes as they are (for a message that is escaped as a whole).
+std::string CutText(std::string_view text, std::size_t max = ShownValueLength);
 
 // The number of characters (UTF-8 code points) in `text`.
 std::size_t CharacterCount(std::string_view text);

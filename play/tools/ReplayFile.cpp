@@ -129,7 +129,7 @@ ReplayHeader ReadHeader(const json& j, const LineReader& r) {
     // The run is replayed on that device's screen: one this build does not know cannot be.
     if (!engine::FindDevice(h.device))
         r.Fail(fmt::format("\"device\" names \"{}\", which is not a device this build knows ({})",
-                           engine::serial::ShortText(h.device), engine::KnownDeviceNames()));
+                           engine::serial::CutText(h.device), engine::KnownDeviceNames()));
     h.screen = r.Screen(r.Field(j, "screen"));
     const json& files = r.Field(j, "files");
     if (!files.is_object()) r.Fail("\"files\" is not an object");
@@ -138,7 +138,7 @@ ReplayHeader ReadHeader(const json& j, const LineReader& r) {
         // Only the known saved files: a name from the file never picks a path.
         if (std::find(known.begin(), known.end(), name) == known.end())
             r.Fail(fmt::format("\"files\" names \"{}\", which is not a saved file of the game",
-                               engine::serial::ShortText(name)));
+                               engine::serial::CutText(name)));
         auto raw = Unhex(r.String(bytes, "\"files." + name + "\""));
         if (!raw) r.Fail(fmt::format("\"files.{}\" is not hexadecimal bytes", name));
         h.files[name] = *raw;
