@@ -93,10 +93,11 @@ public:
         auto& seen = _keys.back();
         const TextPlace here = _lines.At(_read);
         if (auto it = seen.find(k); it != seen.end())
-            throw JsonDocumentError(fmt::format(
-                "{}:{}: the key \"{}\" appears twice in one object (first on line {}); only one value is "
-                "read, so keep the one meant",
-                _file, here.line, ShortText(k), it->second));
+            throw JsonDocumentError(
+                fmt::format("{}: line {}: the key \"{}\" appears twice in one object (first on line {}); "
+                            "only one value is "
+                            "read, so keep the one meant",
+                            _file, here.line, ShortText(k), it->second));
         seen.emplace(k, here.line);
         _member = &(*_open.back())[k];
         return true;
@@ -120,8 +121,8 @@ public:
         // double (id 406) the number's start.
         std::size_t tokenBytes = e.id == 406 ? lastToken.size() : 1;
         const TextPlace where = _lines.At(position > tokenBytes ? position - tokenBytes : 0);
-        throw JsonDocumentError(fmt::format("{}:{}:{}: not valid JSON: {}", _file, where.line, where.column,
-                                            ShortText(reason, 200)));
+        throw JsonDocumentError(fmt::format("{}: line {}, column {}: not valid JSON: {}", _file, where.line,
+                                            where.column, ShortText(reason, 200)));
     }
 
 private:
@@ -148,7 +149,8 @@ private:
         if (_open.size() >= _maxDepth) {
             const auto where = _lines.At(_read > 0 ? _read - 1 : 0);
             throw JsonDocumentError(
-                fmt::format("{}:{}:{}: values nest deeper than {} levels here; a data file needs only a few",
+                fmt::format("{}: line {}, column {}: values nest deeper than {} levels here; a data file "
+                            "needs only a few",
                             _file, where.line, where.column, _maxDepth));
         }
         _open.push_back(Put(kind));

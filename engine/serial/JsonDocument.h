@@ -21,7 +21,7 @@ public:
 // recursive walk over the value stays far from the stack's end.
 inline constexpr std::size_t MaxJsonDepth = 32;
 
-// Parses `text`; `file` heads every message ("levels.json:3:14: ...").
+// Parses `text`; `file` heads every message ("levels.json: line 3, column 14: ...").
 nlohmann::json ParseJsonDocument(std::string_view text, const std::string& file,
                                  std::size_t maxDepth = MaxJsonDepth);
 

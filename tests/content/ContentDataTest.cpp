@@ -67,7 +67,7 @@ TEST(ContentDataTest, BadFilesNameTheFileTheFieldAndTheValue) {
          "scene.json: settings: field \"_isMusicOn\" = 1: must be true or false"},
         {"scene.json", R"({"spawnPoints": [[0, 0, 0]]})",
          "scene.json: field \"spawnPoints\" = [[0,0,0]]: must list at least 2 points"},
-        {"scene.json", "{", "scene.json:1:2: not valid JSON"},
+        {"scene.json", "{", "scene.json: line 1, column 2: not valid JSON"},
     };
     for (const auto& c : cases) {
         TempDir dir;

@@ -60,14 +60,15 @@ TEST(ContentReaderTest, SyntaxErrorsNameTheFileLineAndColumn) {
         std::string text;
         const char* says;
     } cases[] = {
-        {"levels.json", "[\n  {},\n  {\"_targetWeight\": 40,,}\n]", ":3:24: not valid JSON: syntax error"},
+        {"levels.json", "[\n  {},\n  {\"_targetWeight\": 40,,}\n]",
+         ": line 3, column 24: not valid JSON: syntax error"},
         {"food.json", "{\n  \"good\": [\n    {\"name\": \"Apple\" \"weight\": 5}\n",
-         ":3:29: not valid JSON: syntax error"},
+         ": line 3, column 29: not valid JSON: syntax error"},
         {"scene.json", Edited(Shipped("scene.json"), "\"belt\": {", "\"belt\": {,"),
-         ":7:12: not valid JSON: syntax error"},
-        {"food.json", "", ":1:1: not valid JSON"},
+         ": line 7, column 12: not valid JSON: syntax error"},
+        {"food.json", "", ": line 1, column 1: not valid JSON"},
         {"levels.json", "[{\"_movementSpeed\": 1e999}]",
-         ":1:21: not valid JSON: number overflow parsing '1e999'"},
+         ": line 1, column 21: not valid JSON: number overflow parsing '1e999'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 80));
@@ -82,13 +83,13 @@ TEST(ContentReaderTest, AKeyGivenTwiceIsRefusedWithItsLine) {
         const char* says;
     } cases[] = {
         {"levels.json", "[{\"_targetWeight\": 40,\n  \"_targetWeight\": 400}]",
-         ":2: the key \"_targetWeight\" appears twice in one object (first on line 1)"},
+         ": line 2: the key \"_targetWeight\" appears twice in one object (first on line 1)"},
         {"food.json", Edited(Shipped("food.json"), "\"weight\": 5,", "\"weight\": 5, \"weight\": 50,"),
-         ":3: the key \"weight\" appears twice in one object (first on line 3)"},
+         ": line 3: the key \"weight\" appears twice in one object (first on line 3)"},
         {"scene.json",
          Edited(Shipped("scene.json"), "\"termsOfUse\"",
                 "\"contactUs\": \"https://x.example\",\n\"termsOfUse\""),
-         ":22: the key \"contactUs\" appears twice in one object (first on line 20)"},
+         ": line 22: the key \"contactUs\" appears twice in one object (first on line 20)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -162,17 +163,19 @@ TEST(ContentReaderTest, MessagesQuoteOnlyAShortPrefixOfTheValue) {
         std::string says;
     } cases[] = {
         {"levels.json", "[{\"_targetWeight\": " + digits + "}]",
-         ":1:20: not valid JSON: number overflow parsing '7777"},
-        {"levels.json", "[{\"_targetWeight\": -" + digits + "}]", ":1:20: not valid JSON"},
+         ": line 1, column 20: not valid JSON: number overflow parsing '7777"},
+        {"levels.json", "[{\"_targetWeight\": -" + digits + "}]", ": line 1, column 20: not valid JSON"},
         {"levels.json", "[{\"_movementSpeed\": \"" + digits + "\"}]",
          ": level 0: field \"_movementSpeed\" = \"" + std::string(56, '7') + "...: must be a finite number"},
-        {"food.json", Edited(Shipped("food.json"), "\"weight\": 5", "\"weight\": 5" + digits), ":3:"},
+        {"food.json", Edited(Shipped("food.json"), "\"weight\": 5", "\"weight\": 5" + digits),
+         ": line 3, column "},
         {"food.json", Edited(Shipped("food.json"), "\"weight\": 5", "\"weight\": [\"" + digits + "\"]"),
          ": good[0]: field \"weight\" = [\"777"},
         {"food.json", Edited(Shipped("food.json"), "\"weight\": 5", "\"" + digits + "\": 5"),
          ": good[0]: field \"7777"},
         {"scene.json", Edited(Shipped("scene.json"), "\"Loading...\"", "\"" + digits),
-         ":26:4128786: not valid JSON: syntax error while parsing value - invalid string: control character "
+         ": line 26, column 4128786: not valid JSON: syntax error while parsing value - invalid string: "
+         "control character "
          "U+000A"},
     };
     for (const auto& c : cases) {

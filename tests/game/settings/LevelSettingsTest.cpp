@@ -148,9 +148,9 @@ TEST(LevelSettingsTest, ValuesInMessagesAreCutShortHoweverLongOrDeep) {
         std::string text;
         std::string says;
     } cases[] = {
-        {"[{}, " + deep + "]", "levels.json:1:37: values nest deeper than 32 levels here"},
+        {"[{}, " + deep + "]", "levels.json: line 1, column 37: values nest deeper than 32 levels here"},
         {R"([{"_foodSpawnTimerSteps": )" + deep + "}]",
-         "levels.json:1:57: values nest deeper than 32 levels"},
+         "levels.json: line 1, column 57: values nest deeper than 32 levels"},
         {"[{}, " + std::string(20, '[') + std::string(20, ']') + "]",
          "level 1: a level record must be a JSON object, found array " + std::string(20, '[') +
              std::string(20, ']')},
