@@ -79,18 +79,24 @@ public:
 
     void Expand(std::vector<LookPart>& parts, const std::string& record) {
         _count = 0;
-        ExpandAll(parts, record, 0);
+        ExpandAll(parts, record, 0, 1);
     }
 
 private:
-    void ExpandAll(std::vector<LookPart>& parts, const std::string& record, int depth) {
+    // `depth`: details inside details; `nesting`: levels of parts, details' parts included, which
+    // the look's builder walks recursively.
+    void ExpandAll(std::vector<LookPart>& parts, const std::string& record, int depth, size_t nesting) {
         for (size_t i = 0; i < parts.size(); ++i) {
             LookPart& part = parts[i];
             const std::string where = fmt::format("{}[{}]", record, i);
+            if (nesting > MaxLookNesting)
+                throw ContentError(
+                    fmt::format("{}: {}: the look nests parts more than {} deep (details included)", _file,
+                                where, MaxLookNesting));
             if (++_count > MaxLookParts)
                 throw ContentError(fmt::format("{}: {}: the look has more than {} parts (details included)",
                                                _file, where, MaxLookParts));
-            ExpandAll(part.parts, where + ".parts", depth);
+            ExpandAll(part.parts, where + ".parts", depth, nesting + 1);
             if (part.detail.empty()) continue;
             auto it = _food.details.find(part.detail);
             if (it == _food.details.end())
@@ -103,7 +109,7 @@ private:
                                 "holds itself?)",
                                 _file, where, engine::serial::ShortJson(part.detail), MaxDetailDepth));
             std::vector<LookPart> copied = it->second;
-            ExpandAll(copied, "details." + part.detail, depth + 1);
+            ExpandAll(copied, "details." + part.detail, depth + 1, nesting + 1);
             for (auto& p : copied) part.parts.push_back(std::move(p));
             part.detail.clear();
         }
@@ -115,6 +121,7 @@ private:
     }
 
     static constexpr int MaxDetailDepth = 8;
+    static constexpr size_t MaxLookNesting = 32;
     const FoodFile& _food;
     const std::string& _file;
     size_t _count = 0;

@@ -19,6 +19,18 @@ std::string FoodFile(const std::string& goodFood, const std::string& details = "
            R"(], "bad": [{"name": "Bad", "look": [{"shape": "box"}]}], "details": )" + details + "}";
 }
 
+// `count` details, each a chain of `deep` groups ending in the next detail (the last in a box).
+std::string NestedDetails(int count, int deep) {
+    std::string out = "{";
+    for (int d = 0; d < count; ++d) {
+        std::string inner =
+            d + 1 < count ? R"({"detail": "d)" + std::to_string(d + 1) + R"("})" : R"({"shape": "box"})";
+        for (int i = 0; i < deep; ++i) inner = R"({"parts": [)" + inner + "]}";
+        out += (d ? ", " : "") + std::string(R"("d)") + std::to_string(d) + R"(": [)" + inner + "]";
+    }
+    return out + "}";
+}
+
 struct Built {
     engine::HeadlessPlatform platform{{}, 1.f / 60};
     engine::Engine engine{platform, 1};
@@ -97,6 +109,8 @@ TEST(FoodLookTest, MistakesInALookAreRefusedWithTheirPlace) {
                       "f": [{"detail": "g"}, {"detail": "g"}, {"detail": "g"}, {"detail": "g"}, {"detail": "g"}],
                       "g": [{"shape": "box"}, {"shape": "box"}, {"shape": "box"}, {"shape": "box"}, {"shape": "box"}]})"),
          "the look has more than 400 parts (details included)"},
+        {FoodFile(R"({"name": "a", "look": [{"detail": "d0"}]})", NestedDetails(8, 6)),
+         "the look nests parts more than 32 deep (details included)"},
         {FoodFile(R"({"name": "a"})", R"({"skull": {"shape": "box"}})"),
          "food.json: details: field \"skull\" = {\"shape\":\"box\"}: must be a list of a look part"},
     };
