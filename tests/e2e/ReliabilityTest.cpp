@@ -860,7 +860,7 @@ TEST(SecurityTest, OnlyWholeWebAndMailAddressesAreOpened) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         auto lines = Lines(r.err, "scene.json");
         ASSERT_EQ(lines.size(), 1u) << r.err;
-        EXPECT_NE(lines[0].find("links.termsOfUse"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("links: field \"termsOfUse\""), std::string::npos) << lines[0];
         EXPECT_NE(lines[0].find(bad), std::string::npos) << lines[0];
         EXPECT_EQ(LevelLines(r.out).size(), 0u);
     }
