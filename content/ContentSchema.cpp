@@ -41,9 +41,7 @@ const RecordSchema<LookPart>& LookPartSchema() {
             .Vec3("turn", &LookPart::turn, -360.f, 360.f, "Euler angles in degrees (z, then x, then y)")
             .Custom({"color", "[x, y, z] numbers", "0 to 1", "the food's colour", "the part's own colour"},
                     [](LookPart& part, const nlohmann::json& v, const FieldPlace& at) {
-                        RecordSchema<LookPart> one("", "");
-                        one.Vec3("color", &LookPart::color, 0.f, 1.f, "");
-                        one.Read(nlohmann::json{{"color", v}}, part, at.file, at.record);
+                        part.color = schema::ReadVec3(v, 0.f, 1.f, at);
                         part.ownColor = true;
                     })
             .Number("tint", &LookPart::tint, "without a colour of its own: the food's colour times this", 0.f,

@@ -123,6 +123,18 @@ inline std::optional<float> Float(const nlohmann::json& v) {
     return static_cast<float>(d);
 }
 
+// [x, y, z], each part a finite number in [lo, hi]; refused naming `at`.
+inline glm::vec3 ReadVec3(const nlohmann::json& v, float lo, float hi, const FieldPlace& at) {
+    if (!v.is_array() || v.size() != 3) at.Fail(v, "must be three numbers [x, y, z]");
+    glm::vec3 out;
+    for (int i = 0; i < 3; ++i) {
+        auto f = schema::Float(v[static_cast<std::size_t>(i)]);
+        if (!f || *f < lo || *f > hi) at.Fail(v, "must hold three numbers from " + schema::Range(lo, hi));
+        out[i] = *f;
+    }
+    return out;
+}
+
 }  // namespace schema
 
 template <class R>
@@ -231,10 +243,11 @@ public:
     }
     // [x, y, z], each in [lo, hi].
     RecordSchema& Vec3(std::string name, glm::vec3 R::*m, float lo, float hi, std::string meaning) {
-        return Add(
-            {std::move(name), "[x, y, z] numbers", schema::Range(lo, hi), schema::Vec(R{}.*m),
-             std::move(meaning)},
-            [=](R& r, const nlohmann::json& v, const FieldPlace& at) { r.*m = ReadVec3(v, lo, hi, at); });
+        return Add({std::move(name), "[x, y, z] numbers", schema::Range(lo, hi), schema::Vec(R{}.*m),
+                    std::move(meaning)},
+                   [=](R& r, const nlohmann::json& v, const FieldPlace& at) {
+                       r.*m = schema::ReadVec3(v, lo, hi, at);
+                   });
     }
     // A list of [x, y, z], each part in [lo, hi], at least `least` of them.
     RecordSchema& Vec3List(std::string name, std::vector<glm::vec3> R::*m, std::size_t least, float lo,
@@ -247,7 +260,7 @@ public:
             if (!v.is_array() || v.size() < least)
                 at.Fail(v, fmt::format("must list at least {} points", least));
             std::vector<glm::vec3> points;
-            for (const auto& p : v) points.push_back(ReadVec3(p, lo, hi, at));
+            for (const auto& p : v) points.push_back(schema::ReadVec3(p, lo, hi, at));
             r.*m = std::move(points);
         });
     }
@@ -327,16 +340,6 @@ private:
     }
     static std::string Path(const FieldPlace& at) {
         return at.record.empty() ? at.field : at.record + "." + at.field;
-    }
-    static glm::vec3 ReadVec3(const nlohmann::json& v, float lo, float hi, const FieldPlace& at) {
-        if (!v.is_array() || v.size() != 3) at.Fail(v, "must be three numbers [x, y, z]");
-        glm::vec3 out;
-        for (int i = 0; i < 3; ++i) {
-            auto f = schema::Float(v[static_cast<std::size_t>(i)]);
-            if (!f || *f < lo || *f > hi) at.Fail(v, "must hold three numbers from " + schema::Range(lo, hi));
-            out[i] = *f;
-        }
-        return out;
     }
 
     std::vector<Reader> _readers;
