@@ -100,6 +100,8 @@ public:
     void Key(engine::Key key) { _keys.push_back(key); }
 
     const std::filesystem::path& dataDir() const { return _dir.path(); }
+    // The sounds played so far, oldest first.
+    const std::vector<engine::SoundId>& sounds() const { return _platform.Sounds(); }
 
 private:
     TempDir _dir;
