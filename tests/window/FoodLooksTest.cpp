@@ -30,10 +30,12 @@ std::string Checksum(const engine::RgbaImage& image) {
 class FoodLooksTest : public WindowFixture {};
 
 TEST_F(FoodLooksTest, EachShippedFoodDrawsAsItsLookInCodeDid) {
-    // Taken from the looks built in content/art/FoodArt.cpp before they moved to food.json.
+    // Taken from the looks built in content/art/FoodArt.cpp before they moved to food.json; those of
+    // the foods with turned parts (burger, carrot, toadstool, bottle) taken again when rotations moved
+    // to the portable sine and cosine, which round a few last bits differently from the C library's.
     const std::map<std::string, std::string> before = {
-        {"Apple", "068681d2a5af3ea1"},  {"Cheese", "2ecc7a27180ba894"},    {"Burger", "bf07b477fc7143f7"},
-        {"Carrot", "e886e7c8c1946e04"}, {"Toadstool", "022843535e4f8a62"}, {"Bottle", "1d27be7dba299311"},
+        {"Apple", "068681d2a5af3ea1"},  {"Cheese", "2ecc7a27180ba894"},    {"Burger", "a7e4b51bc47dca98"},
+        {"Carrot", "e73e661a56e0aae4"}, {"Toadstool", "f3e6fe7d63f189d3"}, {"Bottle", "f5b99331307d67a2"},
     };
     auto& cameraObject = scene().CreateObject("Camera");
     cameraObject.transform().SetPosition({0.f, 0.6f, -1.6f});
