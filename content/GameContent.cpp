@@ -76,7 +76,7 @@ void GameContent::BuildTemplates() {
     };
     for (const auto& f : _data.good) _good.push_back(food(f));
     for (const auto& f : _data.bad) _bad.push_back(food(f));
-    _screens = BuildScreenTemplates(_assets, _data, _engine.platform().ScreenSize());
+    _screens = BuildScreenTemplates(_assets, _data);
 }
 
 void GameContent::BuildScene() {

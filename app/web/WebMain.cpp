@@ -81,12 +81,13 @@ std::string StateJson() {
         if (ray.direction.z != 0.f)
             j["pointerFloorX"] = (ray.origin + ray.direction * (-ray.origin.z / ray.direction.z)).x;
     }
-    // The buttons a press can reach now, by object name: their rectangles in screen pixels.
+    // The buttons a press can reach now, by object name: the rectangles their presses land in, in
+    // screen pixels (a round button takes the disc inscribed in its rectangle).
     nlohmann::json buttons = nlohmann::json::object();
     for (engine::ui::Button* b : engine.scene().FindObjectsOfType<engine::ui::Button>()) {
-        auto* rect = b->gameObject().GetComponent<engine::ui::RectTransform>();
-        if (!b->IsInteractable() || !rect) continue;
-        engine::PixelRect r = rect->ScreenRect();
+        if (!b->IsInteractable()) continue;
+        engine::PixelRect r = b->HitRect();
+        if (r.width <= 0.f) continue;
         buttons[b->gameObject().name()] = {r.x, r.y, r.width, r.height};
     }
     j["buttons"] = buttons;
