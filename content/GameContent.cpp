@@ -168,6 +168,7 @@ void GameContent::BuildScene() {
     safe.AddComponent<engine::ui::RectTransform>().Stretch();
     safe.AddComponent<SafeArea>();
     auto& screenRoot = safe.AddComponent<ScreenRoot>();
+    BuildTurnUprightCard(canvas);
 
     // The installers, in the order the context runs them.
     auto& startup = entry.AddComponent<StartupInstaller>();

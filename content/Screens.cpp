@@ -19,6 +19,7 @@
 #include "game/ui/LinkNotice.h"
 #include "game/ui/PoisonWidget.h"
 #include "game/ui/ProgressWidget.h"
+#include "game/ui/TurnUprightCard.h"
 
 namespace chowline::content {
 
@@ -320,6 +321,37 @@ void BuildGameScreen(GameObject& root, const UiKit& kit, const ContentData& data
 }
 
 }  // namespace
+
+void BuildTurnUprightCard(GameObject& canvas) {
+    GameObject& root = canvas.scene().CreateObject("TurnUpright", &canvas.transform());
+    root.AddComponent<ui::RectTransform>().Stretch();
+    auto& layout = root.AddComponent<ui::ScaledLayout>();
+    layout.designSize = {1170.f, 540.f};  // only ever shown sideways
+    const UiKit kit(layout);
+    GameObject& card = kit.Panel(root, "TurnUprightCard");
+    auto& backdrop = kit.Backdrop(card, "Backdrop", palette::Ink);
+    // The card takes every press: nothing under it can be pressed while it shows.
+    backdrop.gameObject().AddComponent<ui::Button>().targetGraphic = backdrop;
+    GameObject& row = kit.Row(card, "Message", Centre, {1000, 320}, {0, 0}, 70);
+    // A phone lying down, and the same phone stood up on a halo.
+    GameObject& phones = kit.Box(row, "Phones", Centre, {300, 320});
+    kit.Picture(phones, "Halo",
+                ui::MakeSprite("CardHalo", {0.26f, 0.2f, 0.42f, 1.f}, ui::SpriteShape::Circle), Centre,
+                {300, 300});
+    kit.Picture(phones, "Lying", UiKit::Round("PhoneLying", {1.f, 1.f, 1.f, 0.22f}), Centre, {230, 120},
+                {-30, -70});
+    GameObject& phone =
+        kit.Picture(phones, "Upright", UiKit::Round("Phone", palette::Paper), Centre, {130, 230}, {45, 25})
+            .gameObject();
+    kit.Picture(phone, "Screen", UiKit::Round("PhoneScreen", palette::Accent), Centre, {104, 180}, {0, 6});
+    GameObject& words = kit.Column(row, "Words", Centre, {620, 240}, {0, 0}, 24);
+    kit.Outlined(
+        kit.Text(words, "Title", "Turn your phone upright", 64, Centre, {620, 120}, {0, 0}, palette::Paper));
+    kit.Text(words, "Subtitle", "The game waits for you", 36, Centre, {620, 60}, {0, 0}, palette::Accent);
+    card.SetActive(false);
+    layout.Refresh(true);
+    root.AddComponent<TurnUprightCard>().card = card;
+}
 
 std::vector<std::unique_ptr<engine::Prefab>> BuildScreenTemplates(engine::Scene& assets,
                                                                   const ContentData& data) {

@@ -10,6 +10,10 @@
 
 namespace chowline::content {
 
+// The card that asks to turn a phone held sideways upright, over everything else under `canvas`
+// (make it after the screens' root so it draws on top).
+void BuildTurnUprightCard(engine::GameObject& canvas);
+
 std::vector<std::unique_ptr<engine::Prefab>> BuildScreenTemplates(engine::Scene& assets,
                                                                   const ContentData& data);
 

@@ -8,14 +8,14 @@
 
 namespace engine::ui {
 
-float ScaledLayout::UnitFor(glm::vec2 size) {
-    return std::max(0.f, std::min(size.x / DesignSize.x, size.y / DesignSize.y));
+float ScaledLayout::UnitFor(glm::vec2 size, glm::vec2 design) {
+    return std::max(0.f, std::min(size.x / design.x, size.y / design.y));
 }
 
 float ScaledLayout::Measure() const {
     if (const auto* rect = GetComponent<RectTransform>()) {
         const PixelRect r = rect->LayoutRect();
-        return UnitFor({r.width, r.height});
+        return UnitFor({r.width, r.height}, designSize);
     }
     return _unit;
 }

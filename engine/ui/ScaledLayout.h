@@ -1,6 +1,6 @@
 #pragma once
 // Keeps a screen's layout in design units and scales it to the rect it lays out in. The screen is
-// drawn for a design screen (540 x 1170 units, a phone in portrait); one unit is as many pixels as
+// drawn for a design screen (by default 540 x 1170 units, a phone in portrait); one unit is as many pixels as
 // fit both the height and the width of this object's rect (the safe area, or a tablet's column). Each
 // element registers how it applies the unit (its offsets, a label's font size, a juice's distances);
 // when the rect changes size (a rotation, a resize, a new safe area) every element is applied again
@@ -17,10 +17,13 @@ namespace engine::ui {
 
 class ScaledLayout : public Component {
 public:
-    static constexpr glm::vec2 DesignSize{540.f, 1170.f};
+    static constexpr glm::vec2 PortraitDesign{540.f, 1170.f};
 
     // Pixels per design unit for a rect of `size` pixels: the design screen fits inside it.
-    static float UnitFor(glm::vec2 size);
+    static float UnitFor(glm::vec2 size, glm::vec2 design = PortraitDesign);
+
+    // The screen the layout is drawn for, in design units (a card made for landscape sets its own).
+    glm::vec2 designSize = PortraitDesign;
 
     // Pixels per design unit now (of this object's rect, 1 without a rect).
     float unit() const;
