@@ -17,9 +17,11 @@ void AddPlayJuice(GameObject& panel, const UiKit& kit, const ContentData& data, 
     juice.popupArea = panel.GetComponent<ui::RectTransform>();
     juice.gainColor = {1.f, 0.88f, 0.3f, 1.f};
     juice.lossColor = {0.86f, 0.62f, 1.f, 1.f};
+    juice.outlineColor = palette::Ink;
     kit.Scaled(juice, [](BiteJuice& j, float u) {
         j.fontSize = 54.f * u;
         j.rise = 170.f * u;
+        j.outlineWidth = UiKit::OutlineWidth(j.fontSize, u);
     });
     // A light wash over the whole screen, the HUD included, that fades at once.
     GameObject& flash = kit.Panel(panel, "StageFlash");

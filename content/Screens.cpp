@@ -53,15 +53,15 @@ void Switch(const UiKit& kit, GameObject& row, const char* name, const char* ico
     marker._spriteOff = UiKit::Icon(std::string(icon) + "_off", {0.62f, 0.62f, 0.68f, 1.f});
     marker._spriteStateOn.pressedSprite = UiKit::Icon(icon, {0.2f, 0.6f, 0.25f, 1.f});
     marker._spriteStateOff.pressedSprite = UiKit::Icon(std::string(icon) + "_off", {0.4f, 0.4f, 0.45f, 1.f});
-    kit.Outlined(kit.Text(cell, "Label", name, 28, Bottom, {220, 44}, {0, 22}));
+    kit.Outlined(kit.Text(cell, "Label", name, 28, Bottom, {180, 44}, {0, 22}));
 }
 
 // A link of the pause menu: a light button with an icon and its name.
 template <class T>
 void Link(const UiKit& kit, GameObject& column, const char* name, const char* icon, const std::string& url) {
-    auto& button = kit.Button(column, name, UiKit::Round(name, palette::Paper), Centre, {440, 84});
+    auto& button = kit.Button(column, name, UiKit::Round(name, palette::Paper), Centre, {440, 90});
     kit.Picture(button.gameObject(), "Icon", UiKit::Icon(icon, palette::Ink), {0.f, 0.5f}, {48, 48}, {50, 0});
-    kit.Text(button.gameObject(), "Caption", name, 36, Centre, {320, 84}, {30, 0}, palette::Ink);
+    kit.Text(button.gameObject(), "Caption", name, 36, Centre, {320, 90}, {30, 0}, palette::Ink);
     Marker<T>(button)._url = url;
 }
 
@@ -195,13 +195,13 @@ void BuildPlay(GameObject& panel, const UiKit& kit, const ContentData& data) {
 
     // The head-up column under the top edge: the level, then the weight bar.
     GameObject& hud = kit.Column(panel, "Hud", Top, {440, 200}, {0, -125}, 0);
-    play.SetLevelIndicator(kit.Outlined(kit.Text(hud, "LevelIndicator", "Level\n1", 40, Centre, {300, 110})));
+    play.SetLevelIndicator(kit.Outlined(kit.Text(hud, "LevelIndicator", "Level\n1", 40, Centre, {260, 110})));
     GameObject& barSlot = kit.Box(hud, "BarSlot", Centre, {440, 90});
     GameObject& progress = kit.Box(barSlot, "Progress", Centre, {440, 90});
     auto& pw = progress.AddComponent<ProgressWidget>();
     kit.Picture(progress, "Track", UiKit::Round("Track", {0, 0, 0, 0.35f}), Centre, {440, 36});
     pw._slider = kit.Bar(progress, "Slider", Centre, {430, 28});
-    pw._pointValue = kit.Outlined(kit.Text(progress, "Kg", "0 kg", 34, Centre, {440, 46}, {0, -44}));
+    pw._pointValue = kit.Outlined(kit.Text(progress, "Kg", "0 kg", 34, Centre, {440, 46}, {0, -45}));
 
     // The countdown in one line with its draining bar, laid over the weight bar while it runs (good
     // food adds nothing then) with the weight's figure still under it, and clear of the belt's
@@ -285,11 +285,11 @@ void BuildPause(GameObject& panel, const UiKit& kit, const ContentData& data) {
     // The menu is one column, top to bottom; a new button is one more line here.
     GameObject& menu = kit.Column(panel, "Menu", Centre, {520, 960}, {0, 45}, 36);
     kit.Outlined(kit.Text(menu, "Title", "PAUSED", 72, Centre, {480, 110}, {0, 0}, palette::Paper));
-    GameObject& switches = kit.Row(menu, "Switches", Centre, {510, 200}, {0, 0}, 20);
+    GameObject& switches = kit.Row(menu, "Switches", Centre, {510, 200}, {0, 0}, 30);
     Switch<MusicButton>(kit, switches, "Music", "music");
     Switch<SoundButton>(kit, switches, "Sound", "sound");
     Switch<VibrButton>(kit, switches, "Vibration", "vibration");
-    GameObject& links = kit.Column(menu, "Links", Centre, {440, 284}, {0, 0}, 16);
+    GameObject& links = kit.Column(menu, "Links", Centre, {440, 302}, {0, 0}, 16);
     Link<ContactUsButton>(kit, links, "Contact us", "mail", data.scene.contactUsUrl);
     Link<PrivacyPolicyButton>(kit, links, "Privacy policy", "privacy", data.scene.privacyPolicyUrl);
     Link<TermsOfUseButton>(kit, links, "Terms of use", "terms", data.scene.termsOfUseUrl);

@@ -34,7 +34,7 @@ ui::Label& UiKit::Text(GameObject& parent, const std::string& name, const std::s
 ui::Label& UiKit::Outlined(ui::Label& label, glm::vec4 color) const {
     label.outlineColor = color;
     // Set after the font size, which was registered first.
-    Scaled(label, [](ui::Label& l, float u) { l.outlineWidth = std::max(3.f * u, 0.085f * l.fontSize); });
+    Scaled(label, [](ui::Label& l, float u) { l.outlineWidth = OutlineWidth(l.fontSize, u); });
     return label;
 }
 

@@ -4,6 +4,7 @@
 // (again whenever the screen changes shape).
 #include <glm/glm.hpp>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Scene.h"
@@ -74,6 +75,8 @@ public:
     engine::ui::Image& Backdrop(engine::GameObject& parent, const std::string& name, glm::vec4 color) const;
     // Gives a label that sits on the world an outline that reads against any background.
     engine::ui::Label& Outlined(engine::ui::Label& label, glm::vec4 color = palette::Ink) const;
+    // The width of that outline for text of `fontSize` pixels at `unit` pixels a design unit.
+    static float OutlineWidth(float fontSize, float unit) { return std::max(3.f * unit, 0.085f * fontSize); }
 
     static engine::ui::SpritePtr Icon(const std::string& icon, glm::vec4 color = palette::Paper);
     static engine::ui::SpritePtr Round(const std::string& name, glm::vec4 color);
