@@ -19,6 +19,7 @@
 #include "game/ui/LinkNotice.h"
 #include "game/ui/PoisonWidget.h"
 #include "game/ui/ProgressWidget.h"
+#include "game/ui/SafeArea.h"
 #include "game/ui/TurnUprightCard.h"
 
 namespace chowline::content {
@@ -325,6 +326,7 @@ void BuildGameScreen(GameObject& root, const UiKit& kit, const ContentData& data
 void BuildTurnUprightCard(GameObject& canvas) {
     GameObject& root = canvas.scene().CreateObject("TurnUpright", &canvas.transform());
     root.AddComponent<ui::RectTransform>().Stretch();
+    root.AddComponent<SafeArea>();  // the words clear of a notch; the backdrop reaches past it
     auto& layout = root.AddComponent<ui::ScaledLayout>();
     layout.designSize = {1170.f, 540.f};  // only ever shown sideways
     const UiKit kit(layout);

@@ -56,6 +56,32 @@ void Fail(const std::string& message) {
     engine::WebPlatform::ShowFatalError(message);
 }
 
+// What a player sees of the interface on top: the card asking to turn the phone upright while it
+// shows, otherwise the screens. Each button by the rect its presses land in, each text over none by
+// its box; hidden and faded-out ones left out. Pixels, origin bottom left.
+nlohmann::json UiElements(const engine::GameObject& top) {
+    nlohmann::json out = nlohmann::json::array();
+    auto rect = [](const engine::PixelRect& r) { return nlohmann::json{r.x, r.y, r.width, r.height}; };
+    auto visit = [&](auto& self, const engine::GameObject& go, bool inButton) -> void {
+        // The "+N kg" popups rise over the world and fade by design: no element of the layout.
+        if (!go.activeSelf() || go.name() == "WeightPopup" ||
+            engine::ui::CanvasGroup::EffectiveAlpha(go) <= 0.f)
+            return;
+        const auto* button = go.GetComponent<engine::ui::Button>();
+        // The card's backdrop only blocks presses: it is the card, not an element on it.
+        const bool blocker = button && go.name() == "Backdrop";
+        if (button && button->IsInteractable() && !blocker)
+            out.push_back({{"name", go.name()}, {"kind", "button"}, {"rect", rect(button->HitRect())}});
+        const auto* label = go.GetComponent<engine::ui::Label>();
+        const auto* box = go.GetComponent<engine::ui::RectTransform>();
+        if (label && label->isActiveAndEnabled() && !label->text().empty() && box && !inButton)
+            out.push_back({{"name", go.name()}, {"kind", "text"}, {"rect", rect(box->ScreenRect())}});
+        for (const auto& child : go.children()) self(self, *child, inButton || (button && !blocker));
+    };
+    visit(visit, top, false);
+    return out;
+}
+
 // What the game is doing, for the page's tests and console: the state on screen, the level, the
 // head's place in the world and on the screen (pixels, origin bottom left) and the switches.
 std::string StateJson() {
@@ -115,32 +141,6 @@ std::string StateJson() {
     j["steps"] = {{"frames", g_steps.frames}, {"totalMs", g_steps.totalMs}, {"maxMs", g_steps.maxMs}};
     j["analyticsQueued"] = engine::AnalyticsClient::Instance().QueuedCount();
     return j.dump();
-}
-
-// What a player sees of the interface on top: the card asking to turn the phone upright while it
-// shows, otherwise the screens. Each button by the rect its presses land in, each text over none by
-// its box; hidden and faded-out ones left out. Pixels, origin bottom left.
-nlohmann::json UiElements(const engine::GameObject& top) {
-    nlohmann::json out = nlohmann::json::array();
-    auto rect = [](const engine::PixelRect& r) { return nlohmann::json{r.x, r.y, r.width, r.height}; };
-    auto visit = [&](auto& self, const engine::GameObject& go, bool inButton) -> void {
-        // The "+N kg" popups rise over the world and fade by design: no element of the layout.
-        if (!go.activeSelf() || go.name() == "WeightPopup" ||
-            engine::ui::CanvasGroup::EffectiveAlpha(go) <= 0.f)
-            return;
-        const auto* button = go.GetComponent<engine::ui::Button>();
-        // The card's backdrop only blocks presses: it is the card, not an element on it.
-        const bool blocker = button && go.name() == "Backdrop";
-        if (button && button->IsInteractable() && !blocker)
-            out.push_back({{"name", go.name()}, {"kind", "button"}, {"rect", rect(button->HitRect())}});
-        const auto* label = go.GetComponent<engine::ui::Label>();
-        const auto* box = go.GetComponent<engine::ui::RectTransform>();
-        if (label && label->isActiveAndEnabled() && !label->text().empty() && box && !inButton)
-            out.push_back({{"name", go.name()}, {"kind", "text"}, {"rect", rect(box->ScreenRect())}});
-        for (const auto& child : go.children()) self(self, *child, inButton || (button && !blocker));
-    };
-    visit(visit, top, false);
-    return out;
 }
 
 bool Frame() {
