@@ -202,6 +202,8 @@ void BuildPlay(GameObject& panel, const UiKit& kit, const ContentData& data) {
     auto& pw = progress.AddComponent<ProgressWidget>();
     kit.Picture(progress, "Track", UiKit::Round("Track", {0, 0, 0, 0.35f}), Centre, {440, 36});
     pw._slider = kit.Bar(progress, "Slider", Centre, {430, 28});
+    pw._ticks = kit.Box(progress, "StageTicks", Centre, {430, 28});
+    pw._tickColor = {palette::Ink.r, palette::Ink.g, palette::Ink.b, 0.7f};
     pw._pointValue = kit.Outlined(kit.Text(progress, "Kg", "0 kg", 34, Centre, {440, 46}, {0, -45}));
 
     // The countdown in one line with its draining bar, laid over the weight bar while it runs (good
