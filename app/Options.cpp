@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <vector>
 
 #include "engine/core/Text.h"
 #include "engine/platform/Devices.h"
@@ -77,6 +78,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     app.add_option("--fps", o.fps, "Frame rate of the window when the driver has no vsync")
         ->check(CLI::Range(1, 1000));
     app.add_option("--content", o.contentDir, "Folder of the content data files");
+    auto* watch = app.add_flag("--watch", o.watch,
+                               "Window: reload the content and start the level again whenever a content "
+                               "file changes (F5 does it at any time)");
     app.add_option("--step", o.step,
                    "Window: every frame lasts this many seconds of game time (fast, exact runs)")
         ->check(Between(0.0, 0.1));
@@ -101,12 +105,31 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
         ->check(AtLeast(1))
         ->needs(balance);
     app.add_option("--out", o.out, "Folder of the balance report's CSV and PNG")->needs(balance);
+    auto* human =
+        app.add_flag("--human", o.human,
+                     "With --autoplay: the built-in player plays like a person (the --human-* limits)");
+    human->needs("--autoplay");
+    const std::vector<CLI::Option*> humanLimits{
+        app.add_option("--human-reaction", o.humanReaction,
+                       "Human-like player: seconds from seeing food to moving for it (0.25)")
+            ->check(Between(0.0, 5.0)),
+        app.add_option("--human-speed", o.humanSpeed,
+                       "Human-like player: fastest finger, centimetres per second on the screen (10)")
+            ->check(Between(0.1, 1000.0)),
+        app.add_option("--human-aim", o.humanAim,
+                       "Human-like player: each aim lands up to this many millimetres off (1.5)")
+            ->check(Between(0.0, 100.0)),
+        app.add_option("--human-taps", o.humanTaps, "Human-like player: bonus taps per second (6)")
+            ->check(Between(0.1, 60.0))};
     script->excludes("--autoplay");
     for (const char* other : {"--autoplay", "--seed", "--device", "--levels", "--frames"})
         replay->excludes(other);
     replay->excludes(script)->excludes(record);
     for (const char* other : {"--data-dir", "--levels", "--frames"}) balance->excludes(other);
     balance->excludes(script)->excludes(record)->excludes(replay);
+    // A recording keeps the content it started with, and the headless tools play without a window.
+    for (const char* other : {"--headless", "--record"}) watch->excludes(other);
+    watch->excludes(replay)->excludes(balance);
     app.add_option("--frame-times", o.frameTimes,
                    "Write how long each frame took, in milliseconds, one a line, to this file");
     try {
@@ -148,6 +171,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
         std::cerr << "chowline: --balance needs --out DIR, the folder of the report\n";
         exitCode = 2;
         return std::nullopt;
+    }
+    for (const CLI::Option* limit : humanLimits) {
+        if (limit->count() > 0 && !o.human && !o.balance) {
+            std::cerr << "chowline: " << limit->get_name() << " needs --autoplay --human or --balance\n";
+            exitCode = 2;
+            return std::nullopt;
+        }
     }
     if (!o.screenshot.empty() && o.screenshotAt < 0.f) o.screenshotAt = 0.f;
     return o;

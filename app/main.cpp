@@ -91,10 +91,15 @@ chowline::tools::ToolInputs ToolsFor(const chowline::app::Options& o) {
     return tools;
 }
 
+chowline::play::HumanLimits HumanLimitsOf(const chowline::app::Options& o) {
+    return {o.humanReaction, o.humanSpeed, o.humanAim, o.humanTaps};
+}
+
 chowline::play::RunOptions BaseRun(const chowline::app::Options& o) {
     chowline::play::RunOptions run;
     run.seed = o.seed;
     run.autoplay = o.autoplay;
+    if (o.human) run.human = HumanLimitsOf(o);
     run.levels = o.levels;
     run.frames = o.frames;
     run.contentDir = o.contentDir;
@@ -131,6 +136,9 @@ int RunWindow(const chowline::app::Options& o) {
     auto window = engine::OpenWindow(wo);
     bool shotDone = o.screenshot.empty();
     auto run = BaseRun(o);
+    // F5 reloads the content; not while recording, whose replay must meet the content it began with.
+    run.reloadKey = o.record.empty();
+    run.watch = o.watch;
     run.onBuilt = [&](chowline::content::GameContent&) {
         window->StartRenderer();
         engine::Engine& e = engine::Engine::Get();
@@ -177,10 +185,15 @@ int RunBalance(const chowline::app::Options& o) {
     b.firstSeed = o.seed.value_or(1);
     b.contentDir = o.contentDir;
     b.device = o.device;
+    b.human = HumanLimitsOf(o);
     int last = 0;
-    b.onRun = [&last](const tools::BalanceRow& r) {
-        if (r.level != last) std::cerr << (last ? "\n" : "") << "level " << r.level << ": ";
+    tools::BalancePlayer lastPlayer = tools::BalancePlayer::BuiltIn;
+    b.onRun = [&last, &lastPlayer](const tools::BalanceRow& r) {
+        if (r.level != last || r.player != lastPlayer)
+            std::cerr << (last ? "\n" : "") << "level " << r.level << ", " << tools::PlayerName(r.player)
+                      << ": ";
         last = r.level;
+        lastPlayer = r.player;
         std::cerr << (r.finished ? "." : "x") << std::flush;
     };
     auto rows = tools::RunBalance(b);

@@ -90,6 +90,7 @@ public:
         return dynamic_cast<T*>(content().gameScreen().States().Current()) != nullptr;
     }
     chowline::content::GameContent& content() { return _run->content(); }
+    chowline::play::GameRun& run() { return *_run; }
     float HeadX() { return content().head().transform().position().x; }
 
     // The test's own input, delivered by the platform at the start of the next frame. A tap presses
