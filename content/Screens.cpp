@@ -62,7 +62,7 @@ template <class T>
 void Link(const UiKit& kit, GameObject& column, const char* name, const char* icon, const std::string& url) {
     auto& button = kit.Button(column, name, UiKit::Round(name, palette::Paper), Centre, {440, 90});
     kit.Picture(button.gameObject(), "Icon", UiKit::Icon(icon, palette::Ink), {0.f, 0.5f}, {48, 48}, {50, 0});
-    kit.Text(button.gameObject(), "Caption", name, 36, Centre, {320, 90}, {30, 0}, palette::Ink);
+    kit.Text(button.gameObject(), "Caption", name, 36, Centre, {320, 60}, {30, 0}, palette::Ink);
     Marker<T>(button)._url = url;
 }
 
