@@ -34,7 +34,13 @@ void LinearGroup::Arrange() {
     const bool vertical = axis == Axis::Vertical;
     const int along = vertical ? 1 : 0;
     // A column runs from its top edge down, a row from its left edge right, centred either way.
-    float cursor = vertical ? Length() * 0.5f : -Length() * 0.5f;
+    const float length = Length();
+    if (auto* own = GetComponent<RectTransform>(); own && own->anchorMin[along] == own->anchorMax[along]) {
+        const float centre = (own->offsetMin[along] + own->offsetMax[along]) * 0.5f;
+        own->offsetMin[along] = centre - length * 0.5f;
+        own->offsetMax[along] = centre + length * 0.5f;
+    }
+    float cursor = vertical ? length * 0.5f : -length * 0.5f;
     for (RectTransform* rect : LineChildren(gameObject())) {
         const float size = rect->offsetMax[along] - rect->offsetMin[along];
         rect->anchorMin[along] = rect->anchorMax[along] = 0.5f;

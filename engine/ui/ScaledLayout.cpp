@@ -40,8 +40,10 @@ void ScaledLayout::Refresh(bool force) {
     _applied = true;
     std::erase_if(_entries, [](const Entry& e) { return !e.owner; });
     for (const Entry& e : _entries) e.apply(_unit);
-    // Groups arrange after every size is set: a column reads its children's heights.
-    for (LinearGroup* group : gameObject().GetComponentsInChildren<LinearGroup>(true)) group->Arrange();
+    // Groups arrange after every size is set, inner ones first: a column reads the heights of its
+    // children, which a row among them has fitted to what it holds.
+    auto groups = gameObject().GetComponentsInChildren<LinearGroup>(true);
+    for (auto it = groups.rbegin(); it != groups.rend(); ++it) (*it)->Arrange();
 }
 
 }  // namespace engine::ui

@@ -90,9 +90,10 @@ TEST_F(ScaledLayoutTest, AColumnStacksItsChildrenFromTheTopAndFollowsTheScreenWh
     };
     ExpectRect(rect("A"), 120, 625, 300, 100);
     ExpectRect(rect("B"), 220, 545, 200, 60);
-    ExpectRect(rect("Row"), 70, 445, 400, 80);
+    ExpectRect(rect("Row"), 190, 445, 160, 80);  // fitted to its 160-pixel line
     ExpectRect(rect("R1"), 190, 445, 100, 80);  // the row is 160 wide about x = 270
     ExpectRect(rect("R2"), 300, 465, 50, 40);
+    ExpectRect(rect("Column"), 70, 445, 400, 280);  // fitted to the line
 
     // Turned sideways with a notch on the left: the safe area is 1100 x 540, one unit is 540 / 1170
     // pixel, and the next update lays everything out again.
@@ -108,6 +109,32 @@ TEST_F(ScaledLayoutTest, AColumnStacksItsChildrenFromTheTopAndFollowsTheScreenWh
     Screen({540, 1170}, {0, 0, 540, 1170});
     engine.Frame();
     ExpectRect(rect("A"), 120, 625, 300, 100);
+}
+
+TEST_F(ScaledLayoutTest, OneMoreChildOfAnInnerGroupIsOneEntryAndTheOuterGroupMakesRoom) {
+    GameObject& root = layout->gameObject();
+    RectTransform& column = Box(root, "Column", {400, 0});
+    Line(column, LinearGroup::Axis::Vertical, 10);
+    Box(column.gameObject(), "Top", {300, 100});
+    RectTransform& inner = Box(column.gameObject(), "Inner", {300, 0});
+    Line(inner, LinearGroup::Axis::Vertical, 10);
+    Box(inner.gameObject(), "I1", {200, 50});
+    Box(column.gameObject(), "Bottom", {300, 100});
+    layout->Refresh(true);
+    auto rect = [&](const char* name) {
+        return engine.scene().Find(name)->GetComponent<RectTransform>()->ScreenRect();
+    };
+    // 100 + 10 + 50 + 10 + 100 = 270 about y = 585.
+    ExpectRect(rect("Top"), 120, 620, 300, 100);
+    ExpectRect(rect("Bottom"), 120, 450, 300, 100);
+
+    Box(inner.gameObject(), "I2", {200, 50});
+    layout->Refresh(true);
+    // The inner column is 110 tall now: 100 + 10 + 110 + 10 + 100 = 330.
+    ExpectRect(rect("Top"), 120, 650, 300, 100);
+    ExpectRect(rect("I1"), 170, 590, 200, 50);
+    ExpectRect(rect("I2"), 170, 530, 200, 50);
+    ExpectRect(rect("Bottom"), 120, 420, 300, 100);
 }
 
 TEST_F(ScaledLayoutTest, AnElementRegisteredLaterGetsTheCurrentUnitAndDestroyedOnesAreLeftOut) {
