@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/tween/TweenManager.h"
 #include "game/head/HeadView.h"
+#include "game/states/PauseState.h"
 #include "play/AutoPlayer.h"
 #include "play/ContentWatch.h"
 #include "play/DesktopControls.h"
@@ -67,6 +68,7 @@ std::string GameRun::Reload() {
     if (data) {
         for (const auto& line : data->warnings) engine::Log::Warn("{}", line);
         if (_report) _completedBefore += _report->completed();
+        SaveNow();  // the switches of a pause menu open over the old content
         // Everything built on the old content goes first: the scene, then whatever tweens were
         // still to run on it.
         _player.reset();
@@ -112,15 +114,25 @@ bool GameRun::Step() {
     if (_finished || Done()) return false;
     if (!_engine->Frame()) return false;
     ++_result.frames;
-    if (_platform.WentToBackground()) engine::AnalyticsClient::Instance().OnBackground();
+    if (_platform.WentToBackground()) {
+        SaveNow();
+        engine::AnalyticsClient::Instance().OnBackground();
+    }
     if (_options.afterFrame) _options.afterFrame();
     // Between frames, where nothing of the old scene is running.
     if ((_options.reloadKey && _platform.KeyDown(engine::Key::F5)) || (_watch && _watch->Changed())) Reload();
     return true;
 }
 
+void GameRun::SaveNow() {
+    if (_finished || !_engine) return;
+    for (PauseState* pause : _engine->scene().FindObjectsOfType<PauseState>(true))
+        pause->SaveChangedSettings();
+}
+
 RunResult GameRun::Finish() {
     if (_finished) return _result;
+    SaveNow();
     _finished = true;
     _platform.SetInputFilter(nullptr);
     _result.gameSeconds = _engine->clock().time();

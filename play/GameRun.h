@@ -35,8 +35,12 @@ public:
     // Plays one frame. False when the run is over (levels, frames, a stop request or the platform
     // quitting); then call Finish().
     bool Step();
-    // Tears the game down, flushes analytics and hands back what the run did. Call once.
+    // Tears the game down, flushes analytics and hands back what the run did. Call once. What waits
+    // to be saved is saved first (SaveNow).
     RunResult Finish();
+    // Saves at once what the game keeps until later: the switches toggled in an open pause menu.
+    // For a page being hidden or closed, and a window closing.
+    void SaveNow();
 
     // Reads the content folder again. When it loads, the game is built anew with it (the saved
     // level starts again: the one being played) and the screen says so; when it does not, the

@@ -7,7 +7,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libglm-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   libsdl2-dev libgles-dev
-  libcurl4-openssl-dev libcpp-httplib-dev
+  libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
   fontconfig libfontconfig-dev fonts-dejavu-core libstb-dev
   emscripten chromium npm
   xvfb xauth xdotool

@@ -116,6 +116,8 @@ public:
     const std::filesystem::path& dataDir() const { return _dir.path(); }
     // The device, to turn or resize the screen mid-run.
     engine::HeadlessPlatform& platform() { return _platform; }
+    // The sounds played so far, oldest first.
+    const std::vector<engine::SoundId>& sounds() const { return _platform.Sounds(); }
 
 private:
     TempDir _dir;
