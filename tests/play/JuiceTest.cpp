@@ -121,6 +121,11 @@ TEST(JuiceTest, EveryBiteShowsItsChangeRisingFromTheMouthAndPunchesTheBar) {
             if (y > it->second + 20.f) rose = true;
             if (label->alpha() < 0.5f) faded = true;
         }
+        // A popup that has gone leaves its entry, so that a later one made at the same address is
+        // seen as new.
+        std::erase_if(startY, [&](const auto& entry) {
+            return std::find(found.begin(), found.end(), entry.first) == found.end();
+        });
         if (engine::GameObject* bar = Named("Progress")) {
             barScale = bar->transform().localScale().x;
             if (barScale > 1.05f) punched = true;
