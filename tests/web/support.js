@@ -89,8 +89,8 @@ const TABLET = { viewport: { width: 820, height: 1180 }, deviceScaleFactor: 2, i
                  userAgent: 'Mozilla/5.0 (Linux; Android 14; Tablet) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120 Safari/537.36' };
 
 // Opens the game in a fresh context and waits for its first frame. Console errors and page errors
-// are collected in `errors`.
-async function openGame(browser, server, profile = PHONE, { init, initArg } = {}) {
+// are collected in `errors`. `query` is added to the address ('?pixelratio=3', say).
+async function openGame(browser, server, profile = PHONE, { init, initArg, query = '' } = {}) {
   const context = await browser.newContext({ ...profile, serviceWorkers: 'block' });
   const page = await context.newPage();
   const errors = [];
@@ -101,7 +101,7 @@ async function openGame(browser, server, profile = PHONE, { init, initArg } = {}
   });
   page.on('pageerror', (e) => errors.push(String(e)));
   if (init) await page.addInitScript(init, initArg);
-  await page.goto(server.url);
+  await page.goto(server.url + query);
   await waitForFirstFrame(page);
   return { context, page, errors, logs };
 }

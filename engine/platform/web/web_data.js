@@ -4,7 +4,6 @@
 // /data is emscripten's IDBFS: read from IndexedDB before main() runs (so the settings, progress and
 // analytics queue are there when the game is composed), and written back after any frame in which a
 // file under it was written, renamed or deleted.
-var Module = typeof Module != 'undefined' ? Module : {};
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   var root = '/data';

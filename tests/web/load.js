@@ -1,0 +1,70 @@
+// The browser build's load beside the floor page's (a bare WebGL 2 page of the same toolchain and
+// flags, tests/web/floor), in one run, for docs/PERFORMANCE.md:
+//   node tests/web/load.js            (after make web; RUNS=5 by default)
+// For each page, cold (a fresh browser context, no cache, no service worker) in the phone profile:
+// the bytes the server sent before the first frame (gzip -9, as the loopback server and
+// `make serve-web` send them), and the time from navigation to the first frame, on the loopback link
+// and on a throttled one (150 ms round trip, 1.6 Mbit/s each way, through the DevTools protocol's
+// Network.emulateNetworkConditions). The runs alternate between the two pages.
+// CHOWLINE_WEB_BUILD names another build folder to measure (a build of an older commit, say).
+'use strict';
+const fs = require('node:fs');
+const path = require('node:path');
+const s = require('./support.js');
+
+const RUNS = Number(process.env.RUNS || 5);
+const THROTTLED = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 1.6e6 / 8 };
+
+const median = (v) => { const a = [...v].sort((x, y) => x - y); return a[Math.floor(a.length / 2)]; };
+
+async function load(browser, server, page, link) {
+  const context = await browser.newContext({ ...s.PHONE, serviceWorkers: 'block' });
+  const tab = await context.newPage();
+  const cdp = await context.newCDPSession(tab);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  if (link) await cdp.send('Network.emulateNetworkConditions', link);
+  const before = server.stats.bytes;
+  const requests = server.stats.requests.length;
+  await tab.goto(server.url + page, { waitUntil: 'commit' });
+  await s.waitForFirstFrame(tab);
+  const firstFrame = await tab.evaluate(() => window.Module.firstFrameMs);
+  const bytes = server.stats.bytes - before;
+  const files = server.stats.requests.slice(requests).map((r) => `${r.path} ${r.bytes}`);
+  await context.close();
+  return { firstFrame, bytes, files };
+}
+
+(async () => {
+  if (!fs.existsSync(path.join(s.BUILD, 'floor', 'floor.wasm'))) throw new Error(`no floor page in ${s.BUILD}: run make web`);
+  const server = await s.startServer();
+  const browser = await s.launch();
+  const pages = [['floor page', 'floor/'], ['game', '']];
+  const results = Object.fromEntries(pages.map(([name]) => [name, { bytes: [], local: [], throttled: [], files: [] }]));
+  try {
+    for (let i = 0; i < RUNS; i++) {
+      for (const [name, page] of pages) {
+        const r = results[name];
+        const local = await load(browser, server, page, null);
+        r.bytes.push(local.bytes);
+        r.local.push(local.firstFrame);
+        r.files = local.files;
+        r.throttled.push((await load(browser, server, page, THROTTLED)).firstFrame);
+      }
+    }
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+  console.log(`Cold loads in headless chromium, phone profile, median of ${RUNS} (all runs in brackets):`);
+  for (const [name] of pages) {
+    const r = results[name];
+    const list = (v) => v.map((x) => x.toFixed(0)).join(', ');
+    console.log(`  ${name.padEnd(10)} sent before the first frame: ${(median(r.bytes) / 1024).toFixed(1)} KB (${r.files.join('; ')})`);
+    console.log(`  ${name.padEnd(10)} first frame, loopback: ${median(r.local).toFixed(0)} ms [${list(r.local)}]`);
+    console.log(`  ${name.padEnd(10)} first frame, 150 ms / 1.6 Mbit/s: ${median(r.throttled).toFixed(0)} ms [${list(r.throttled)}]`);
+  }
+  const game = results.game, floor = results['floor page'];
+  console.log(`Game / floor page: ${(median(game.bytes) / median(floor.bytes)).toFixed(1)}x the bytes, ` +
+              `${(median(game.throttled) / median(floor.throttled)).toFixed(1)}x the throttled first frame`);
+})().catch((e) => { console.error(e); process.exit(1); });
