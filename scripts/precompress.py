@@ -1,11 +1,15 @@
 #!/usr/bin/python3
-"""Writes FILE.gz (gzip -9) and FILE.br (brotli, quality 11) beside each FILE, for a static host that
-serves precompressed files (scripts/serve-web.py does). Needs Debian's python3-brotli for the .br.
+"""Writes FILE.gz and FILE.br beside each FILE, for a static host that serves precompressed files
+(scripts/serve-web.py does): gzip through zopfli (Debian's zopfli), which packs the same format
+4 to 5 % smaller than gzip -9 and which every browser reads as any gzip; brotli at quality 11
+(Debian's python3-brotli). Compressed once at build time, so the slow best levels cost nothing per
+request.
 
 usage: precompress.py FILE...
 """
-import gzip
 import os
+import shutil
+import subprocess
 import sys
 
 try:
@@ -24,11 +28,14 @@ def write(path, data):
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
+    zopfli = shutil.which('zopfli')
+    if not zopfli:
+        sys.exit('precompress.py: no zopfli: run scripts/install-deps.sh (zopfli)')
     for name in sys.argv[1:]:
         with open(name, 'rb') as f:
             raw = f.read()
-        # mtime 0: the same file gives the same bytes, build after build.
-        write(name + '.gz', gzip.compress(raw, compresslevel=9, mtime=0))
+        # zopfli writes no time or name into the stream: the same file gives the same bytes.
+        write(name + '.gz', subprocess.run([zopfli, '-c', name], check=True, capture_output=True).stdout)
         write(name + '.br', brotli.compress(raw, quality=11))
 
 

@@ -22,7 +22,7 @@ const TYPES = {
 };
 
 // Serves `dir` on 127.0.0.1 at a free port, gzip-compressed where the browser asks for it (as any
-// real host would), and counts the bytes it sent.
+// real host would: the build's .gz copy of a file where there is one), and counts the bytes it sent.
 async function startServer(dir = BUILD) {
   const stats = { bytes: 0, requests: [] };
   const gzipped = new Map();
@@ -45,7 +45,14 @@ async function startServer(dir = BUILD) {
     const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
                       'Cache-Control': 'no-cache' };
     if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
-      if (!gzipped.has(file)) gzipped.set(file, zlib.gzipSync(body, { level: 9 }));
+      // The build's precompressed copy where it made one (as `make serve-web` sends it), else gzip -9.
+      if (!gzipped.has(file)) {
+        let packed = null;
+        try {
+          if (fs.statSync(file + '.gz').mtimeMs >= fs.statSync(file).mtimeMs) packed = fs.readFileSync(file + '.gz');
+        } catch {}
+        gzipped.set(file, packed || zlib.gzipSync(body, { level: 9 }));
+      }
       body = gzipped.get(file);
       headers['Content-Encoding'] = 'gzip';
     }
