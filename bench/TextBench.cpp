@@ -42,9 +42,10 @@ BENCHMARK(BM_LabelGlyphsOutlined)->Unit(benchmark::kMicrosecond);
 
 // The result's count-up: "YOU GAINED n KG" with n changing every frame, outlined, at the result
 // label's size on the desktop's phone window (60) and on a 1170-pixel-wide phone (130). The texture
-// upload is not in it. Whole: the glyphs rasterised and the whole picture outlined, as every text
-// change used to cost. ByGlyph: glyphs and the outline bands of glyph groups made once and kept
-// (GlyphFont's bitmaps, text::GlyphOutlines), as the text cache now draws a changed text.
+// upload is not in it. BM_CountUpLabel: as the text cache now draws a changed text, from glyphs and
+// outline bands of glyph groups made once and kept (GlyphFont's bitmaps, text::GlyphOutlines).
+// BM_CountUpLabelWhole: the whole picture outlined, as where the groups cannot give the same texels
+// (the glyphs' bitmaps still kept).
 namespace {
 
 engine::text::RgbaCanvas CountUpText(const engine::text::GlyphFont& font, int n, int size) {
@@ -63,7 +64,7 @@ void BM_CountUpLabelWhole(benchmark::State& state) {
 }
 BENCHMARK(BM_CountUpLabelWhole)->Arg(60)->Arg(130)->Unit(benchmark::kMicrosecond);
 
-void BM_CountUpLabelByGlyph(benchmark::State& state) {
+void BM_CountUpLabel(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     const float outline = 0.085f * static_cast<float>(size);
     engine::text::GlyphFont font(FontFile);
@@ -85,6 +86,6 @@ void BM_CountUpLabelByGlyph(benchmark::State& state) {
     }
     state.counters["outlined_whole"] = whole;  // texts the groups could not give exactly
 }
-BENCHMARK(BM_CountUpLabelByGlyph)->Arg(60)->Arg(130)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CountUpLabel)->Arg(60)->Arg(130)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,11 +2,13 @@
 // flags, tests/web/floor), in one run, for docs/PERFORMANCE.md:
 //   node tests/web/load.js            (after make web; RUNS=5 by default)
 // For each page, cold (a fresh browser context, no cache, no service worker) in the phone profile:
-// the bytes the server sent before the first frame (gzip -9, as the loopback server and
-// `make serve-web` send them), and the time from navigation to the first frame, on the loopback link
-// and on a throttled one (150 ms round trip, 1.6 Mbit/s each way, through the DevTools protocol's
-// Network.emulateNetworkConditions). The runs alternate between the two pages.
-// CHOWLINE_WEB_BUILD names another build folder to measure (a build of an older commit, say).
+// the bytes the server sent before the first frame (the build's precompressed gzip copies, as the
+// loopback server and `make serve-web` send them; gzip -9 of files without one), and the time from
+// navigation to the first frame on the loopback link and on a throttled one (150 ms round trip,
+// 1.6 Mbit/s each way, through the DevTools protocol's Network.emulateNetworkConditions). The runs
+// take turns between the pages.
+// CHOWLINE_WEB_BUILD names another build folder to measure; CHOWLINE_WEB_BEFORE names a second game
+// build (of an older commit, say) loaded in the same run, in turn with the other two.
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
@@ -38,33 +40,38 @@ async function load(browser, server, page, link) {
 (async () => {
   if (!fs.existsSync(path.join(s.BUILD, 'floor', 'floor.wasm'))) throw new Error(`no floor page in ${s.BUILD}: run make web`);
   const server = await s.startServer();
+  const servers = [server];
   const browser = await s.launch();
-  const pages = [['floor page', 'floor/'], ['game', '']];
-  const results = Object.fromEntries(pages.map(([name]) => [name, { bytes: [], local: [], throttled: [], files: [] }]));
+  const pages = [{ name: 'floor page', server, page: 'floor/' }, { name: 'game', server, page: '' }];
+  if (process.env.CHOWLINE_WEB_BEFORE) {
+    const before = await s.startServer(path.resolve(process.env.CHOWLINE_WEB_BEFORE));
+    servers.push(before);
+    pages.push({ name: 'before', server: before, page: '' });
+  }
+  for (const p of pages) Object.assign(p, { bytes: [], local: [], throttled: [], files: [] });
   try {
     for (let i = 0; i < RUNS; i++) {
-      for (const [name, page] of pages) {
-        const r = results[name];
-        const local = await load(browser, server, page, null);
-        r.bytes.push(local.bytes);
-        r.local.push(local.firstFrame);
-        r.files = local.files;
-        r.throttled.push((await load(browser, server, page, THROTTLED)).firstFrame);
+      for (const p of pages) {
+        const local = await load(browser, p.server, p.page, null);
+        p.bytes.push(local.bytes);
+        p.local.push(local.firstFrame);
+        p.files = local.files;
+        p.throttled.push((await load(browser, p.server, p.page, THROTTLED)).firstFrame);
       }
     }
   } finally {
     await browser.close();
-    await server.close();
+    for (const sv of servers) await sv.close();
   }
   console.log(`Cold loads in headless chromium, phone profile, median of ${RUNS} (all runs in brackets):`);
-  for (const [name] of pages) {
-    const r = results[name];
-    const list = (v) => v.map((x) => x.toFixed(0)).join(', ');
-    console.log(`  ${name.padEnd(10)} sent before the first frame: ${(median(r.bytes) / 1024).toFixed(1)} KB (${r.files.join('; ')})`);
-    console.log(`  ${name.padEnd(10)} first frame, loopback: ${median(r.local).toFixed(0)} ms [${list(r.local)}]`);
-    console.log(`  ${name.padEnd(10)} first frame, 150 ms / 1.6 Mbit/s: ${median(r.throttled).toFixed(0)} ms [${list(r.throttled)}]`);
+  const list = (v) => v.map((x) => x.toFixed(0)).join(', ');
+  for (const p of pages) {
+    console.log(`  ${p.name.padEnd(10)} sent before the first frame: ${(median(p.bytes) / 1024).toFixed(1)} KB (${p.files.join('; ')})`);
+    console.log(`  ${p.name.padEnd(10)} first frame, loopback: ${median(p.local).toFixed(0)} ms [${list(p.local)}]`);
+    console.log(`  ${p.name.padEnd(10)} first frame, 150 ms / 1.6 Mbit/s: ${median(p.throttled).toFixed(0)} ms [${list(p.throttled)}]`);
   }
-  const game = results.game, floor = results['floor page'];
-  console.log(`Game / floor page: ${(median(game.bytes) / median(floor.bytes)).toFixed(1)}x the bytes, ` +
-              `${(median(game.throttled) / median(floor.throttled)).toFixed(1)}x the throttled first frame`);
+  const [floor, ...games] = pages;
+  for (const g of games)
+    console.log(`${g.name} / floor page: ${(median(g.bytes) / median(floor.bytes)).toFixed(1)}x the bytes, ` +
+                `${(median(g.throttled) / median(floor.throttled)).toFixed(1)}x the throttled first frame`);
 })().catch((e) => { console.error(e); process.exit(1); });
