@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build play test test-asan test-web web serve-web fuzz bench balance clean
+.PHONY: deps configure build play test test-asan test-web web serve-web fuzz bench balance content-docs clean
 
 deps:
 	@scripts/install-deps.sh
@@ -57,6 +57,11 @@ fuzz:
 	  -DCHOWLINE_BENCH=OFF -DCHOWLINE_WINDOW=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target fuzzers
 	@fuzz/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
+
+# The data files' reference, written from the fields the game declares.
+content-docs: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target chowline_content_docs
+	$(BUILD)/chowline_content_docs docs/CONTENT.md
 
 # The balance report of the authored levels: out/balance/balance.csv and balance.png.
 RUNS ?= 10

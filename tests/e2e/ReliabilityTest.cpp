@@ -388,7 +388,7 @@ TEST(ReliabilityTest, DamagedContentStopsTheStartWithOneLineNamingFileAndField) 
         {"levels.json", "[{}, {\"_targetWeight\": \"x\"}]", "level 1: field \"_targetWeight\""},
         {"levels.json", "", "not valid JSON"},
         {"food.json", "[1]", "the top level must be a JSON object"},
-        {"scene.json", "{\"camera\": {}}", "field \"camera.menu\": is missing"},
+        {"scene.json", "{\"camera\": {}}", "camera: field \"menu\" is missing"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.text);
@@ -871,7 +871,7 @@ TEST(SecurityTest, OnlyWholeWebAndMailAddressesAreOpened) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         auto lines = Lines(r.err, "scene.json");
         ASSERT_EQ(lines.size(), 1u) << r.err;
-        EXPECT_NE(lines[0].find("links.termsOfUse"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("links: field \"termsOfUse\""), std::string::npos) << lines[0];
         EXPECT_NE(lines[0].find(bad), std::string::npos) << lines[0];
         EXPECT_EQ(LevelLines(r.out).size(), 0u);
     }
