@@ -7,8 +7,9 @@
 // navigation to the first frame on the loopback link and on a throttled one (150 ms round trip,
 // 1.6 Mbit/s each way, through the DevTools protocol's Network.emulateNetworkConditions). The runs
 // take turns between the pages.
-// CHOWLINE_WEB_BUILD names another build folder to measure; CHOWLINE_WEB_BEFORE names a second game
-// build (of an older commit, say) loaded in the same run, in turn with the other two.
+// CHOWLINE_WEB_BUILD names another build folder to measure; CHOWLINE_WEB_BEFORE names more game
+// builds (of older commits, say) loaded in the same run, in turn with the others:
+// CHOWLINE_WEB_BEFORE=name=folder,name=folder.
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
@@ -43,10 +44,11 @@ async function load(browser, server, page, link) {
   const servers = [server];
   const browser = await s.launch();
   const pages = [{ name: 'floor page', server, page: 'floor/' }, { name: 'game', server, page: '' }];
-  if (process.env.CHOWLINE_WEB_BEFORE) {
-    const before = await s.startServer(path.resolve(process.env.CHOWLINE_WEB_BEFORE));
-    servers.push(before);
-    pages.push({ name: 'before', server: before, page: '' });
+  for (const entry of (process.env.CHOWLINE_WEB_BEFORE || '').split(',').filter(Boolean)) {
+    const [name, dir] = entry.includes('=') ? entry.split('=') : ['before', entry];
+    const other = await s.startServer(path.resolve(dir));
+    servers.push(other);
+    pages.push({ name, server: other, page: '' });
   }
   for (const p of pages) Object.assign(p, { bytes: [], local: [], throttled: [], files: [] });
   try {
