@@ -87,7 +87,7 @@ test('the pause button and the menu switches take presses over their whole disc 
   const game = await s.openGame(browser, server);
   try {
     const { page } = game;
-    const ratio = s.PHONE.deviceScaleFactor;
+    const ratio = Math.min(s.PHONE.deviceScaleFactor, 2);  // the page draws at most 2 device pixels per CSS pixel
     const playing = await settled(page, (st) => st.state === 'play' && st.buttons.Pause, 'play');
     const pause = disc(playing, 'Pause', ratio);
     assert.ok(pause.radius * 2 >= 44, `the pause disc is ${pause.radius * 2} CSS px`);
