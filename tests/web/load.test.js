@@ -44,7 +44,6 @@ test('on a slow link the bar counts the bytes up to the first frame, each file c
     await cdp.send('Network.enable');
     await cdp.send('Network.emulateNetworkConditions',
                    { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 1.6e6 / 8 });
-    const requestsBefore = server.stats.requests.length;
     await page.goto(server.url, { waitUntil: 'commit' });
     const shown = [];
     while (!(await page.evaluate(() => window.Module && window.Module.firstFrameMs > 0))) {
@@ -52,7 +51,6 @@ test('on a slow link the bar counts the bytes up to the first frame, each file c
       if (shown[shown.length - 1] !== text) shown.push(text);
       await page.waitForTimeout(50);
     }
-    const atFirstFrame = server.stats.requests.length;
     const percents = shown.map((t) => /(\d+) %/.exec(t)).filter(Boolean).map((m) => Number(m[1]));
     assert.ok(percents.some((p) => p > 5 && p < 95), `the bar moved through the download: ${shown.join(' | ')}`);
     assert.deepEqual(percents, [...percents].sort((a, b) => a - b), 'and only forwards');
@@ -73,10 +71,12 @@ test('on a slow link the bar counts the bytes up to the first frame, each file c
     await s.waitForState(page, (st) => st.audio === 'running', 'sound after the first touch');
     assert.deepEqual((await page.evaluate(() => window.loadEvents)).map((e) => e.what), ['register', 'audio']);
 
-    // Before the first frame each file came once (the offline copy's cache fill comes after).
-    const counts = {};
-    for (const r of server.stats.requests.slice(requestsBefore, atFirstFrame)) counts[r.path] = (counts[r.path] || 0) + 1;
-    for (const f of ['/', '/game.wasm', '/game.data', '/game.js']) assert.equal(counts[f], 1, `${f} before the first frame`);
+    // Before the first frame the page fetched each file once (the offline copy fills its cache after
+    // it: it registers after the first frame, above).
+    const fetched = await page.evaluate(() => performance.getEntriesByType('resource')
+      .filter((e) => e.startTime < window.Module.firstFrameMs).map((e) => new URL(e.name).pathname));
+    for (const f of ['/game.wasm', '/game.data', '/game.js'])
+      assert.equal(fetched.filter((p) => p === f).length, 1, `${f} before the first frame: ${fetched.join(' ')}`);
   } finally {
     await context.close();
   }

@@ -67,7 +67,7 @@ test('sound starts at the end of the first touch under an autoplay policy that w
     };
     await page.goto(server.url);
     const first = await waitFor((st) => st.audio !== undefined, 'the first frame');
-    assert.equal(first.audio, 'suspended', 'no sound before any gesture');
+    assert.equal(first.audio, 'none', 'no sound before any gesture (the audio is made on the first touch)');
 
     // A finger on the field, away from the buttons: down, a pause, up.
     const finger = [{ x: 195, y: 560, id: 1, radiusX: 1, radiusY: 1, force: 1 }];
