@@ -72,15 +72,16 @@ balance: build
 # does not search Debian's node modules, which emscripten's JavaScript optimiser needs.
 EMENV := NODE_PATH=/usr/share/nodejs
 web: deps
+	@cd web/tools && { [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund; }
 	@$(EMENV) emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@$(EMENV) cmake --build build-web -j $(JOBS)
 
-# Serves build-web/ on WEB_HOST:WEB_PORT (loopback by default) and prints the address.
+# Serves build-web/ on WEB_HOST:WEB_PORT (loopback by default) and prints the address: the
+# precompressed copies the browser accepts (.br, .gz), with their headers (scripts/serve-web.py).
 WEB_HOST ?= 127.0.0.1
 WEB_PORT ?= 8080
 serve-web: web
-	@echo "Chowline: open http://$(WEB_HOST):$(WEB_PORT)/ (Ctrl+C stops the server)"
-	@python3 -m http.server $(WEB_PORT) --bind $(WEB_HOST) --directory build-web
+	@/usr/bin/python3 scripts/serve-web.py build-web $(WEB_HOST) $(WEB_PORT)
 
 # The browser tests (tests/web): Debian's chromium driven by playwright-core from npm (installed with
 # `npm ci` from the lock file) over build-web/. The settings-file test compares with what the desktop

@@ -3,7 +3,11 @@
 // share of a text change shows beside the glyphs'.
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/render/text/GlyphFont.h"
+#include "engine/render/text/GlyphOutlines.h"
 #include "engine/render/text/TextOutline.h"
 
 namespace {
@@ -33,5 +37,55 @@ void BM_LabelGlyphsOutlined(benchmark::State& state) {
                                                         OutlineTexels, {0.1f, 0.1f, 0.15f, 1.f}));
 }
 BENCHMARK(BM_LabelGlyphsOutlined)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// The result's count-up: "YOU GAINED n KG" with n changing every frame, outlined, at the result
+// label's size on the desktop's phone window (60) and on a 1170-pixel-wide phone (130). The texture
+// upload is not in it. BM_CountUpLabel: as the text cache now draws a changed text, from glyphs and
+// outline bands of glyph groups made once and kept (GlyphFont's bitmaps, text::GlyphOutlines).
+// BM_CountUpLabelWhole: the whole picture outlined, as where the groups cannot give the same texels
+// (the glyphs' bitmaps still kept).
+namespace {
+
+engine::text::RgbaCanvas CountUpText(const engine::text::GlyphFont& font, int n, int size) {
+    return Picture(font.Render("YOU GAINED " + std::to_string(n) + " KG", size));
+}
+
+void BM_CountUpLabelWhole(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    const float outline = 0.085f * static_cast<float>(size);
+    engine::text::GlyphFont font(FontFile);
+    int n = 0;
+    for (auto _ : state) {
+        const engine::text::RgbaCanvas text = CountUpText(font, n++ % 1000, size);
+        benchmark::DoNotOptimize(engine::text::Outlined(text, outline, {0.1f, 0.1f, 0.15f, 1.f}));
+    }
+}
+BENCHMARK(BM_CountUpLabelWhole)->Arg(60)->Arg(130)->Unit(benchmark::kMicrosecond);
+
+void BM_CountUpLabel(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    const float outline = 0.085f * static_cast<float>(size);
+    engine::text::GlyphFont font(FontFile);
+    engine::text::GlyphOutlines outlines;
+    std::vector<float> band;
+    int n = 0, whole = 0;
+    for (auto _ : state) {
+        const std::string line = "YOU GAINED " + std::to_string(n++ % 1000) + " KG";
+        const engine::text::RgbaCanvas text = Picture(font.Render(line, size));
+        std::vector<engine::text::InkGlyph> ink;
+        for (const engine::text::PlacedGlyph& g : font.Place(line, size))
+            ink.push_back({g.x, g.y, g.bitmap, g.glyph, size, 255});
+        if (outlines.Band(text, ink, outline, band)) {
+            benchmark::DoNotOptimize(engine::text::Composite(text, band, outline, {0.1f, 0.1f, 0.15f, 1.f}));
+        } else {
+            ++whole;
+            benchmark::DoNotOptimize(engine::text::Outlined(text, outline, {0.1f, 0.1f, 0.15f, 1.f}));
+        }
+    }
+    state.counters["outlined_whole"] = whole;  // texts the groups could not give exactly
+}
+BENCHMARK(BM_CountUpLabel)->Arg(60)->Arg(130)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -234,6 +234,15 @@ int main() {
                 engine::Log::Error("The page's step \"{}\" is not a number of seconds above 0 and up to 0.1",
                                    step);
         }
+        // ?pixelratio=R draws up to R device pixels per CSS pixel (the full density of a 3x phone, say).
+        if (std::string cap = engine::WebPlatform::PageOption("pixelratio"); !cap.empty()) {
+            char* end = nullptr;
+            float value = std::strtof(cap.c_str(), &end);
+            if (end && *end == '\0' && value >= 0.25f && value <= 8.f)
+                po.maxPixelRatio = value;
+            else
+                engine::Log::Error("The page's pixel ratio \"{}\" is not a number from 0.25 to 8", cap);
+        }
         game.platform = std::make_unique<engine::WebPlatform>(po);
         // The browser has no threads here: uploads go by fetch, pumped once a frame.
         engine::AnalyticsClient::Instance().UseAsyncTransport(engine::web::MakeFetchTransport());

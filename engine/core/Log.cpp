@@ -1,20 +1,88 @@
 #include "engine/core/Log.h"
 
+#include <algorithm>
+#include <memory>
+#include <mutex>
+
+#ifdef __EMSCRIPTEN__
+#include <cstdio>
+#include <ctime>
+#else
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
-
-#include <algorithm>
-#include <mutex>
+#endif
 
 namespace engine {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// The browser's log: lines to stderr (the page's console) laid out as spdlog lays them out on the
+// desktop, "[date time.ms] [chowline] [level] text", which the page reads the level from. Written
+// here rather than through spdlog, whose sinks, pattern formatter and registry would be a large
+// share of the page's download for one console.
+class LineLogger {
+public:
+    LineLogger(std::FILE* out, bool owned) : _out(out), _owned(owned) {}
+    ~LineLogger() {
+        if (_owned) std::fclose(_out);
+    }
+    LineLogger(const LineLogger&) = delete;
+    LineLogger& operator=(const LineLogger&) = delete;
+    void info(const std::string& line) { Write("info", line); }
+    void warn(const std::string& line) { Write("warning", line); }
+    void error(const std::string& line) { Write("error", line); }
+    void flush() { std::fflush(_out); }
+
+private:
+    void Write(const char* level, const std::string& line) {
+        std::timespec now{};
+        std::timespec_get(&now, TIME_UTC);
+        std::tm t{};
+        localtime_r(&now.tv_sec, &t);
+        fmt::memory_buffer out;
+        fmt::format_to(std::back_inserter(out),
+                       "[{:04}-{:02}-{:02} {:02}:{:02}:{:02}.{:03}] [chowline] [{}] {}\n", t.tm_year + 1900,
+                       t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, now.tv_nsec / 1000000, level,
+                       line);
+        std::fwrite(out.data(), 1, out.size(), _out);
+    }
+    std::FILE* _out;
+    bool _owned;
+};
+using Logger = LineLogger;
+std::shared_ptr<Logger> MakeConsole() {
+    return std::make_shared<Logger>(stderr, false);
+}
+std::shared_ptr<Logger> MakeFileLogger(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "a");
+    return f ? std::make_shared<Logger>(f, true)
+             : nullptr;  // an unwritable data folder must not stop the game
+}
+void DropFileLogger() {}
+#else
+using Logger = spdlog::logger;
+std::shared_ptr<Logger> MakeConsole() {
+    return spdlog::stderr_color_mt("chowline");
+}
+// spdlog's registry holds every logger by name until dropped.
+void DropFileLogger() {
+    spdlog::drop("chowline-file");
+}
+std::shared_ptr<Logger> MakeFileLogger(const std::string& path) {
+    try {
+        return spdlog::basic_logger_mt("chowline-file", path);
+    } catch (const spdlog::spdlog_ex&) {
+        return nullptr;  // an unwritable data folder must not stop the game
+    }
+}
+#endif
+
 struct LogState {
     std::mutex mutex;
     std::vector<Log::Capture*> captures;
-    std::shared_ptr<spdlog::logger> console = spdlog::stderr_color_mt("chowline");
-    std::shared_ptr<spdlog::logger> file;
+    std::shared_ptr<Logger> console = MakeConsole();
+    std::shared_ptr<Logger> file;
     bool quiet = false;
 };
 
@@ -29,7 +97,7 @@ void Log::Write(LogLevel level, const std::string& line) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     for (auto* c : s.captures) c->_lines.push_back({level, line});
-    auto write = [&](spdlog::logger& logger) {
+    auto write = [&](Logger& logger) {
         switch (level) {
             case LogLevel::Info:
                 logger.info(line);
@@ -67,14 +135,9 @@ void Log::SetQuiet(bool quiet) {
 void Log::SetFile(const std::string& path) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    spdlog::drop("chowline-file");
+    DropFileLogger();
     s.file.reset();
-    if (path.empty()) return;
-    try {
-        s.file = spdlog::basic_logger_mt("chowline-file", path);
-    } catch (const spdlog::spdlog_ex&) {
-        s.file.reset();  // an unwritable data folder must not stop the game
-    }
+    if (!path.empty()) s.file = MakeFileLogger(path);
 }
 
 Log::Capture::Capture() {

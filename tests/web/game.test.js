@@ -95,8 +95,11 @@ const skin = ([r, g, b]) => r > 140 && r > b + 40 && g > b && b > 60;
 const beltGrey = ([r, g, b]) => Math.max(r, g, b) < 140 && Math.max(r, g, b) - Math.min(r, g, b) < 25;
 const shade = ([r, g, b]) => b > r + 10 && r < 90 && g < 100;
 
+// At the phone's full density (the page draws at most 2 device pixels per CSS pixel unless asked).
+const FULL_DENSITY = { query: '?pixelratio=3' };
+
 test('the phone page reaches its first frame without a console error, the belt, head and HUD show', async () => {
-  const game = await s.openGame(browser, server);
+  const game = await s.openGame(browser, server, s.PHONE, FULL_DENSITY);
   try {
     const state = await settledButton(game.page, 'Pause', (st) => st.state === 'play');
     assert.deepEqual(state.screen, [1170, 2532], 'the canvas covers the phone at its pixel ratio');
@@ -124,7 +127,7 @@ test('the phone page reaches its first frame without a console error, the belt, 
 });
 
 test('a touch drag moves the head as far as the finger moved on the field', async () => {
-  const game = await s.openGame(browser, server);
+  const game = await s.openGame(browser, server, s.PHONE, FULL_DENSITY);
   try {
     // Play has settled in (its panel stands still), so nothing but the finger moves the head.
     await settledButton(game.page, 'Pause', (st) => st.state === 'play');
@@ -239,9 +242,10 @@ test('Esc opens and closes the pause menu; a rotated phone gets a landscape scre
     await game.page.keyboard.press('Escape');
     await s.waitForState(game.page, (st) => st.state === 'play', 'play again');
     await game.page.setViewportSize({ width: 844, height: 390 });
-    await s.waitForState(game.page, (st) => st.screen[0] === 2532 && st.screen[1] === 1170, 'the landscape screen');
+    // Drawn at 2 device pixels per CSS pixel, the page's cap.
+    await s.waitForState(game.page, (st) => st.screen[0] === 1688 && st.screen[1] === 780, 'the landscape screen');
     await game.page.setViewportSize({ width: 390, height: 844 });
-    await s.waitForState(game.page, (st) => st.screen[0] === 1170 && st.screen[1] === 2532, 'the portrait screen');
+    await s.waitForState(game.page, (st) => st.screen[0] === 780 && st.screen[1] === 1688, 'the portrait screen');
     assert.deepEqual(game.errors, []);
   } finally {
     await game.context.close();

@@ -107,6 +107,7 @@ async function expectCard(page, ratio, where) {
 for (const device of DEVICES) {
   for (const start of ['upright', 'sideways']) {
     test(`${device.name}, loaded ${start} and turned, with and without a notch: nothing overlaps or leaves the screen`, async () => {
+      const drawn = Math.min(device.ratio, 2);  // the page draws at most 2 device pixels per CSS pixel
       const size = (o) => (o === 'upright' ? { width: device.width, height: device.height }
                                            : { width: device.height, height: device.width });
       const context = await browser.newContext({ viewport: size(start), deviceScaleFactor: device.ratio, isMobile: true,
@@ -129,40 +130,40 @@ for (const device of DEVICES) {
         const sidewaysPhone = (o) => o === 'sideways' && !device.tablet;
         const pause = async (where) => {
           const playing = await settled(page, (st) => st.state === 'play' && st.buttons.Pause && !st.card, `${where}: play`);
-          checkLayout(playing, device.ratio, `${where}, play`);
-          const at = cssCentre(playing, 'Pause', device.ratio);
+          checkLayout(playing, drawn, `${where}, play`);
+          const at = cssCentre(playing, 'Pause', drawn);
           await page.touchscreen.tap(at.x, at.y);
           const paused = await settled(page, (st) => st.state === 'pause' && st.buttons.Continue, `${where}: the pause menu`);
-          checkLayout(paused, device.ratio, `${where}, pause menu`);
+          checkLayout(paused, drawn, `${where}, pause menu`);
         };
 
         if (sidewaysPhone(start)) {
-          await expectCard(page, device.ratio, 'loaded sideways');
+          await expectCard(page, drawn, 'loaded sideways');
           await insets(NOTCH.sideways);
-          await expectCard(page, device.ratio, 'loaded sideways, notch');
+          await expectCard(page, drawn, 'loaded sideways, notch');
           await turn(other, NOTCH.upright);
           await pause('turned upright, notch');
           await insets(NONE);
-          checkLayout(await settled(page, (st) => st.state === 'pause', 'no notch'), device.ratio, 'upright, notch gone, pause menu');
+          checkLayout(await settled(page, (st) => st.state === 'pause', 'no notch'), drawn, 'upright, notch gone, pause menu');
         } else {
           await pause(`loaded ${start}`);
           await insets(NOTCH[start]);
-          checkLayout(await settled(page, (st) => st.state === 'pause', 'notch'), device.ratio, `${start}, notch, pause menu`);
+          checkLayout(await settled(page, (st) => st.state === 'pause', 'notch'), drawn, `${start}, notch, pause menu`);
           await turn(other, NOTCH[other]);
           if (sidewaysPhone(other)) {
-            const card = await expectCard(page, device.ratio, 'turned sideways, notch');
+            const card = await expectCard(page, drawn, 'turned sideways, notch');
             assert.equal(card.state, 'pause');
             await insets(NONE);
-            await expectCard(page, device.ratio, 'turned sideways, notch gone');
+            await expectCard(page, drawn, 'turned sideways, notch gone');
             await turn(start, NONE);
           }
           const after = await settled(page, (st) => st.state === 'pause' && !st.card, `turned ${other}: the pause menu`);
-          checkLayout(after, device.ratio, `turned ${sidewaysPhone(other) ? 'back' : other}, pause menu`);
+          checkLayout(after, drawn, `turned ${sidewaysPhone(other) ? 'back' : other}, pause menu`);
           await insets(NONE);
         }
         // Playing on after the turns.
         const now = await settled(page, (st) => st.state === 'pause' && st.buttons.Continue, 'the pause menu');
-        const at = cssCentre(now, 'Continue', device.ratio);
+        const at = cssCentre(now, 'Continue', drawn);
         await page.touchscreen.tap(at.x, at.y);
         await s.waitForState(page, (st) => st.state === 'play', 'play after continue');
         assert.deepEqual(errors, []);

@@ -22,7 +22,7 @@ const TYPES = {
 };
 
 // Serves `dir` on 127.0.0.1 at a free port, gzip-compressed where the browser asks for it (as any
-// real host would), and counts the bytes it sent.
+// real host would: the build's .gz copy of a file where there is one), and counts the bytes it sent.
 async function startServer(dir = BUILD) {
   const stats = { bytes: 0, requests: [] };
   const gzipped = new Map();
@@ -45,7 +45,14 @@ async function startServer(dir = BUILD) {
     const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
                       'Cache-Control': 'no-cache' };
     if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
-      if (!gzipped.has(file)) gzipped.set(file, zlib.gzipSync(body, { level: 9 }));
+      // The build's precompressed copy where it made one (as `make serve-web` sends it), else gzip -9.
+      if (!gzipped.has(file)) {
+        let packed = null;
+        try {
+          if (fs.statSync(file + '.gz').mtimeMs >= fs.statSync(file).mtimeMs) packed = fs.readFileSync(file + '.gz');
+        } catch {}
+        gzipped.set(file, packed || zlib.gzipSync(body, { level: 9 }));
+      }
       body = gzipped.get(file);
       headers['Content-Encoding'] = 'gzip';
     }
@@ -89,8 +96,8 @@ const TABLET = { viewport: { width: 820, height: 1180 }, deviceScaleFactor: 2, i
                  userAgent: 'Mozilla/5.0 (Linux; Android 14; Tablet) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120 Safari/537.36' };
 
 // Opens the game in a fresh context and waits for its first frame. Console errors and page errors
-// are collected in `errors`.
-async function openGame(browser, server, profile = PHONE, { init, initArg } = {}) {
+// are collected in `errors`. `query` is added to the address ('?pixelratio=3', say).
+async function openGame(browser, server, profile = PHONE, { init, initArg, query = '' } = {}) {
   const context = await browser.newContext({ ...profile, serviceWorkers: 'block' });
   const page = await context.newPage();
   const errors = [];
@@ -101,7 +108,7 @@ async function openGame(browser, server, profile = PHONE, { init, initArg } = {}
   });
   page.on('pageerror', (e) => errors.push(String(e)));
   if (init) await page.addInitScript(init, initArg);
-  await page.goto(server.url);
+  await page.goto(server.url + query);
   await waitForFirstFrame(page);
   return { context, page, errors, logs };
 }

@@ -67,7 +67,7 @@ test('sound starts at the end of the first touch under an autoplay policy that w
     };
     await page.goto(server.url);
     const first = await waitFor((st) => st.audio !== undefined, 'the first frame');
-    assert.equal(first.audio, 'suspended', 'no sound before any gesture');
+    assert.equal(first.audio, 'none', 'no sound before any gesture (the audio is made on the first touch)');
 
     // A finger on the field, away from the buttons: down, a pause, up.
     const finger = [{ x: 195, y: 560, id: 1, radiusX: 1, radiusY: 1, force: 1 }];
@@ -87,7 +87,7 @@ test('the pause button and the menu switches take presses over their whole disc 
   const game = await s.openGame(browser, server);
   try {
     const { page } = game;
-    const ratio = s.PHONE.deviceScaleFactor;
+    const ratio = Math.min(s.PHONE.deviceScaleFactor, 2);  // the page draws at most 2 device pixels per CSS pixel
     const playing = await settled(page, (st) => st.state === 'play' && st.buttons.Pause, 'play');
     const pause = disc(playing, 'Pause', ratio);
     assert.ok(pause.radius * 2 >= 44, `the pause disc is ${pause.radius * 2} CSS px`);

@@ -101,7 +101,11 @@ void RunFrame() {
 struct WebPlatform::Impl {
     WebPlatformOptions options;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    // Made on the first touch, click or key: browsers start a page's audio only from a gesture, and
+    // making the context and synthesising the sounds would otherwise hold up the first frame.
     std::unique_ptr<web::WebAudio> audio;
+    bool audioMade = false;
+    bool musicWanted = false;  // what the game asked for before the audio was made
 
     glm::ivec2 drawable{1, 1};
     float ratio = 1.f;  // device pixels per CSS pixel
@@ -132,6 +136,12 @@ struct WebPlatform::Impl {
         return {static_cast<float>(cssX * ratio), static_cast<float>(drawable.y - cssY * ratio)};
     }
     void Unlock() {
+        if (options.audio && !audioMade) {
+            audioMade = true;
+            audio = std::make_unique<web::WebAudio>();
+            Log::Info("Browser audio: {}", audio->ready() ? "Web Audio" : "none");
+            if (musicWanted) audio->SetMusic(true);
+        }
         if (audio) audio->Unlock();
     }
 
@@ -146,7 +156,8 @@ struct WebPlatform::Impl {
 void WebPlatform::Impl::Measure() {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(options.canvas.c_str(), &cssW, &cssH);
-    ratio = static_cast<float>(std::max(0.25, emscripten_get_device_pixel_ratio()));
+    ratio = static_cast<float>(std::max(
+        0.25, std::min(emscripten_get_device_pixel_ratio(), static_cast<double>(options.maxPixelRatio))));
     glm::ivec2 size{std::max(1, static_cast<int>(std::lround(cssW * ratio))),
                     std::max(1, static_cast<int>(std::lround(cssH * ratio)))};
     if (size != drawable) {
@@ -268,12 +279,11 @@ WebPlatform::WebPlatform(WebPlatformOptions options) : _impl(std::make_unique<Im
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &m, EM_TRUE, &Impl::OnKey);
     emscripten_set_visibilitychange_callback(&m, EM_TRUE, &Impl::OnVisibility);
 
-    if (m.options.audio) m.audio = std::make_unique<web::WebAudio>();
     std::string error;
     if (!EnsureDirectory(m.options.dataDir, &error))
         Log::Error("Data folder {}: {}", m.options.dataDir.string(), error);
     Log::Info("Browser: WebGL 2, {}x{} pixels, {}", m.drawable.x, m.drawable.y,
-              m.audio && m.audio->ready() ? "Web Audio" : "no audio");
+              m.options.audio ? "audio from the first touch" : "no audio");
 }
 
 void WebPlatform::RunLoop(std::function<bool()> frame) {
@@ -392,6 +402,7 @@ void WebPlatform::PlaySound(SoundId id) {
     if (_impl->audio) _impl->audio->Play(id);
 }
 void WebPlatform::SetMusic(bool playing) {
+    _impl->musicWanted = playing;
     if (_impl->audio) _impl->audio->SetMusic(playing);
 }
 void WebPlatform::Vibrate() {

@@ -27,6 +27,10 @@ struct WebPlatformOptions {
     // When above 0, every frame lasts this many seconds of game time whatever the real clock says
     // (tests and demos that must play the same on a slow machine).
     float fixedStep = 0.f;
+    // The most device pixels drawn per CSS pixel. A phone's third pixel per CSS pixel costs more
+    // than half its frame time in fill and buys nothing at arm's length; the page scales the canvas
+    // up. The interface is laid out in these pixels, so its lines and letters stay crisp.
+    float maxPixelRatio = 2.f;
 };
 
 class WebPlatform : public Platform, public RenderSurface {

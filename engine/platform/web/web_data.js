@@ -5,7 +5,6 @@
 // settings, progress and analytics queue are there when the game is composed), once this tab holds
 // the game (web_tabs.js: one tab plays at a time). Every file the game writes, renames or deletes
 // under it is noted, and written back after the frame in which it changed.
-var Module = typeof Module != 'undefined' ? Module : {};
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   var root = '/data';

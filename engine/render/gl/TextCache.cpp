@@ -177,12 +177,16 @@ bool TextCache::Render(const ui::Label& label, int pixelSize, int wrapWidth, flo
     text::RgbaCanvas picture{width, height,
                              std::vector<std::uint8_t>(static_cast<size_t>(width) * height * 4, 0)};
     int align = HorizontalAlignment(label.alignment);
+    std::vector<text::InkGlyph> ink;  // where each glyph went, for the outline
     for (size_t l = 0; l < lines.size(); ++l) {
         const Line& line = lines[l];
         int x = align == 0 ? 0 : align == 1 ? (width - line.width) / 2 : width - line.width;
         int y = static_cast<int>(l) * lineSkip;
         for (const Piece& p : line.pieces) {
             if (!p.blank) {
+                if (outlineTexels > 0.f)
+                    for (const text::PlacedGlyph& g : _font->Place(p.text, pixelSize))
+                        ink.push_back({x + g.x, y + g.y, g.bitmap, g.glyph, pixelSize, p.color.a});
                 text::Coverage glyphs = _font->Render(p.text, pixelSize);
                 for (int sy = 0; sy < glyphs.height && y + sy < height; ++sy)
                     for (int sx = 0; sx < glyphs.width; ++sx) {
@@ -200,7 +204,12 @@ bool TextCache::Render(const ui::Label& label, int pixelSize, int wrapWidth, flo
             x += p.width;
         }
     }
-    if (outlineTexels > 0.f) picture = text::Outlined(picture, outlineTexels, label.outlineColor);
+    if (outlineTexels > 0.f) {
+        if (_outlines.Band(picture, ink, outlineTexels, _band))
+            picture = text::Composite(picture, _band, outlineTexels, label.outlineColor);
+        else
+            picture = text::Outlined(picture, outlineTexels, label.outlineColor);
+    }
     const int pad = (picture.width - width) / 2;  // what the outline added on each side
     entry.texture = Texture::Make();
     glBindTexture(GL_TEXTURE_2D, entry.texture.id());

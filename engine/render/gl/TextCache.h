@@ -2,16 +2,20 @@
 // Label text rasterised (text::GlyphFont) into textures, kept while they are in use. A texture is keyed by
 // the text (with its colour tags), the pixel size, the wrap width, the alignment of its lines, the
 // label's colour and its outline, so a steady frame renders no text at all; entries unused for a few
-// seconds go. The outline is drawn into the picture (text::Outlined), not by the pixels of each frame.
+// seconds go. The outline is drawn into the picture (text::Outlined), not by the pixels of each frame;
+// glyphs and their outlines are made once and kept (GlyphFont, text::GlyphOutlines), so a text that
+// changes every frame (the result's count-up) costs copies, not rasterising.
 #include <glm/glm.hpp>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/gl/GlHandles.h"
 #include "engine/render/text/GlyphFont.h"
+#include "engine/render/text/GlyphOutlines.h"
 #include "engine/ui/Label.h"
 
 namespace engine::gl {
@@ -48,6 +52,8 @@ private:
 
     std::filesystem::path _file;
     std::unique_ptr<text::GlyphFont> _font;
+    text::GlyphOutlines _outlines;
+    std::vector<float> _band;  // reused from label to label
     std::unordered_map<std::string, Entry> _entries;
     std::string _key;  // reused so a cache hit does not allocate
     long _frame = 0;

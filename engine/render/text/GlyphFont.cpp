@@ -161,6 +161,43 @@ int GlyphFont::Measure(std::string_view utf8, int pixelSize) const {
     return pen.x;
 }
 
+const GlyphBitmap& GlyphFont::Bitmap(int glyph, int pixelSize) const {
+    constexpr std::size_t MaxBitmaps = 4096;
+    const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(pixelSize)) << 32) |
+                              static_cast<std::uint32_t>(glyph);
+    auto it = _bitmaps.find(key);
+    if (it != _bitmaps.end()) return it->second;
+    if (_bitmaps.size() >= MaxBitmaps) _bitmaps.clear();
+    const float scale = _face->Scale(pixelSize);
+    GlyphBitmap b;
+    int x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(&_face->info, glyph, scale, scale, &b.x0, &b.y0, &x1, &y1);
+    b.width = std::max(0, x1 - b.x0);
+    b.height = std::max(0, y1 - b.y0);
+    if (b.width > 0 && b.height > 0) {
+        b.alpha.assign(static_cast<size_t>(b.width) * b.height, 0);
+        stbtt_MakeGlyphBitmap(&_face->info, b.alpha.data(), b.width, b.height, b.width, scale, scale, glyph);
+    }
+    return _bitmaps.emplace(key, std::move(b)).first->second;
+}
+
+std::vector<PlacedGlyph> GlyphFont::Place(std::string_view utf8, int pixelSize) const {
+    const int ascent = Metrics(pixelSize).ascent;
+    Pen pen{_face->info, _face->Scale(pixelSize)};
+    std::vector<PlacedGlyph> out;
+    for (char32_t cp : DecodeUtf8(utf8)) {
+        int glyph = pen.Place(cp);
+        const GlyphBitmap& b = Bitmap(glyph, pixelSize);
+        if (b.width > 0 && b.height > 0) out.push_back({glyph, pen.x + b.x0, ascent + b.y0, &b});
+        pen.Advance(glyph);
+    }
+    return out;
+}
+
+bool GlyphFont::HasGlyph(char32_t cp) const {
+    return stbtt_FindGlyphIndex(&_face->info, static_cast<int>(cp)) != 0;
+}
+
 Coverage GlyphFont::Render(std::string_view utf8, int pixelSize) const {
     LineMetrics m = Metrics(pixelSize);
     Coverage out;
@@ -168,29 +205,19 @@ Coverage GlyphFont::Render(std::string_view utf8, int pixelSize) const {
     out.height = m.height;
     if (out.width <= 0) return out;
     out.alpha.assign(static_cast<size_t>(out.width) * out.height, 0);
-    Pen pen{_face->info, _face->Scale(pixelSize)};
-    std::vector<unsigned char> glyphPixels;
-    for (char32_t cp : DecodeUtf8(utf8)) {
-        int glyph = pen.Place(cp);
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        stbtt_GetGlyphBitmapBox(&_face->info, glyph, pen.scale, pen.scale, &x0, &y0, &x1, &y1);
-        int w = x1 - x0, h = y1 - y0;
-        if (w > 0 && h > 0) {
-            glyphPixels.assign(static_cast<size_t>(w) * h, 0);
-            stbtt_MakeGlyphBitmap(&_face->info, glyphPixels.data(), w, h, w, pen.scale, pen.scale, glyph);
-            // Neighbouring letters may overlap (kerning, bearings): the stronger coverage wins.
-            for (int gy = 0; gy < h; ++gy) {
-                int y = m.ascent + y0 + gy;
-                if (y < 0 || y >= out.height) continue;
-                for (int gx = 0; gx < w; ++gx) {
-                    int x = pen.x + x0 + gx;
-                    if (x < 0 || x >= out.width) continue;
-                    std::uint8_t& d = out.alpha[static_cast<size_t>(y) * out.width + x];
-                    d = std::max<std::uint8_t>(d, glyphPixels[static_cast<size_t>(gy) * w + gx]);
-                }
+    for (const PlacedGlyph& g : Place(utf8, pixelSize)) {
+        const GlyphBitmap& b = *g.bitmap;
+        // Neighbouring letters may overlap (kerning, bearings): the stronger coverage wins.
+        for (int gy = 0; gy < b.height; ++gy) {
+            int y = g.y + gy;
+            if (y < 0 || y >= out.height) continue;
+            for (int gx = 0; gx < b.width; ++gx) {
+                int x = g.x + gx;
+                if (x < 0 || x >= out.width) continue;
+                std::uint8_t& d = out.alpha[static_cast<size_t>(y) * out.width + x];
+                d = std::max<std::uint8_t>(d, b.alpha[static_cast<size_t>(gy) * b.width + gx]);
             }
         }
-        pen.Advance(glyph);
     }
     return out;
 }

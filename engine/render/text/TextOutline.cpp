@@ -66,42 +66,63 @@ int OutlinePad(float texels) {
     return static_cast<int>(std::ceil(std::max(texels, 0.f))) + 2;
 }
 
-RgbaCanvas Outlined(const RgbaCanvas& text, float texels, const glm::vec4& color) {
+std::vector<float> OutlineBand(const RgbaCanvas& text, float texels) {
     const int pad = OutlinePad(texels);
-    RgbaCanvas out{text.width + 2 * pad, text.height + 2 * pad, {}};
-    out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
-    if (text.width <= 0 || text.height <= 0) return out;
-
-    // The band: a texel's own coverage, raised to the largest coverage on two rings of eight
-    // samples around it, at the outline's width and at half of it.
-    std::vector<float> band(static_cast<size_t>(out.width) * out.height, 0.f);
+    const int width = text.width + 2 * pad, height = text.height + 2 * pad;
+    std::vector<float> band(static_cast<size_t>(width) * height, 0.f);
+    if (text.width <= 0 || text.height <= 0) return band;
+    // A texel's own coverage, raised to the largest coverage on two rings of eight samples around
+    // it, at the outline's width and at half of it.
     const std::vector<float> grid = EdgeRingedCoverage(text);
     for (int i = 0; i < 8; ++i) {
         const float angle = static_cast<float>(i) * std::numbers::pi_v<float> / 4.f;
         const glm::vec2 d = glm::vec2(std::cos(angle), std::sin(angle)) * texels;
-        RaiseToSample(text, grid, pad, d, out.width, out.height, band);
-        RaiseToSample(text, grid, pad, 0.5f * d, out.width, out.height, band);
+        RaiseToSample(text, grid, pad, d, width, height, band);
+        RaiseToSample(text, grid, pad, 0.5f * d, width, height, band);
     }
+    return band;
+}
 
+RgbaCanvas Composite(const RgbaCanvas& text, const std::vector<float>& band, float texels,
+                     const glm::vec4& color) {
+    const int pad = OutlinePad(texels);
+    RgbaCanvas out{text.width + 2 * pad, text.height + 2 * pad, {}};
+    out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
+    if (text.width <= 0 || text.height <= 0) return out;
     const glm::vec4 under(glm::vec3(color) * color.a, color.a);  // premultiplied
-    for (int y = 0; y < out.height; ++y)
+    auto put = [](std::uint8_t* o, const glm::vec4& c) {
+        for (int k = 0; k < 4; ++k)
+            o[k] = static_cast<std::uint8_t>(std::clamp(c[k], 0.f, 1.f) * 255.f + 0.5f);
+    };
+    for (int y = 0; y < out.height; ++y) {
+        const float* b = &band[static_cast<size_t>(y) * out.width];
+        std::uint8_t* row = &out.rgba[static_cast<size_t>(y) * out.width * 4];
+        const int ty = y - pad;
+        const bool textRow = ty >= 0 && ty < text.height;
         for (int x = 0; x < out.width; ++x) {
-            std::uint8_t* o = &out.rgba[(static_cast<size_t>(y) * out.width + x) * 4];
-            const int tx = x - pad, ty = y - pad;
-            glm::vec4 t(0.f);
-            if (tx >= 0 && ty >= 0 && tx < text.width && ty < text.height) {
-                const std::uint8_t* s = &text.rgba[(static_cast<size_t>(ty) * text.width + tx) * 4];
-                std::copy(s, s + 4, o);
-                if (s[3] == 255) continue;  // a full glyph hides the outline
-                t = glm::vec4(s[0], s[1], s[2], s[3]) / 255.f;
+            std::uint8_t* o = row + static_cast<size_t>(x) * 4;
+            const int tx = x - pad;
+            const std::uint8_t* s = textRow && tx >= 0 && tx < text.width
+                                        ? &text.rgba[(static_cast<size_t>(ty) * text.width + tx) * 4]
+                                        : nullptr;
+            if (!s || s[3] == 0) {
+                // No text here: the outline alone (what t + under * b * (1 - t.a) gives for t = 0).
+                if (b[x] > 0.f) put(o, under * b[x] * 1.f);
+                continue;
             }
-            const float b = std::max(band[static_cast<size_t>(y) * out.width + x], t.a);
-            if (b <= 0.f) continue;
-            const glm::vec4 c = t + under * b * (1.f - t.a);
-            for (int k = 0; k < 4; ++k)
-                o[k] = static_cast<std::uint8_t>(std::clamp(c[k], 0.f, 1.f) * 255.f + 0.5f);
+            std::copy(s, s + 4, o);
+            if (s[3] == 255) continue;  // a full glyph hides the outline
+            const glm::vec4 t = glm::vec4(s[0], s[1], s[2], s[3]) / 255.f;
+            const float cover = std::max(b[x], t.a);
+            if (cover <= 0.f) continue;
+            put(o, t + under * cover * (1.f - t.a));
         }
+    }
     return out;
+}
+
+RgbaCanvas Outlined(const RgbaCanvas& text, float texels, const glm::vec4& color) {
+    return Composite(text, OutlineBand(text, texels), texels, color);
 }
 
 }  // namespace engine::text

@@ -25,4 +25,11 @@ int OutlinePad(float texels);
 // texel stays as it was; where it covers part, the glyph lies over the outline.
 RgbaCanvas Outlined(const RgbaCanvas& text, float texels, const glm::vec4& color);
 
+// Outlined() in its two steps. The band: for each texel of the outlined picture (`OutlinePad(texels)`
+// larger on every side, row by row), the largest coverage the outline's samples around it find.
+std::vector<float> OutlineBand(const RgbaCanvas& text, float texels);
+// `text` laid over `band` (OutlineBand's layout) in the outline's colour.
+RgbaCanvas Composite(const RgbaCanvas& text, const std::vector<float>& band, float texels,
+                     const glm::vec4& color);
+
 }  // namespace engine::text
