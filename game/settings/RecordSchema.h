@@ -55,6 +55,12 @@ public:
     std::string Markdown(const std::string& heading = "###") const;
 
 protected:
+    // The index of the field named `key`, or the number of fields.
+    std::size_t Find(const std::string& key) const;
+    // Refuses the first required field `object` lacks.
+    void CheckRequired(const nlohmann::json& object, const std::string& file,
+                       const std::string& record) const;
+
     std::vector<FieldDoc> _docs;
 
 private:
@@ -123,17 +129,32 @@ inline std::optional<float> Float(const nlohmann::json& v) {
     return static_cast<float>(d);
 }
 
-// [x, y, z], each part a finite number in [lo, hi]; refused naming `at`.
-inline glm::vec3 ReadVec3(const nlohmann::json& v, float lo, float hi, const FieldPlace& at) {
-    if (!v.is_array() || v.size() != 3) at.Fail(v, "must be three numbers [x, y, z]");
-    glm::vec3 out;
-    for (int i = 0; i < 3; ++i) {
-        auto f = schema::Float(v[static_cast<std::size_t>(i)]);
-        if (!f || *f < lo || *f > hi) at.Fail(v, "must hold three numbers from " + schema::Range(lo, hi));
-        out[i] = *f;
-    }
-    return out;
-}
+// The checks of each kind of field, out of line: one copy whatever the record. Each returns the
+// value read or throws a RecordError naming `at`.
+int ReadInt(const nlohmann::json& v, int lo, int hi, const std::string& reason, const FieldPlace& at);
+float ReadFloat(const nlohmann::json& v, float lo, float hi, const FieldPlace& at);
+bool ReadBool(const nlohmann::json& v, const FieldPlace& at);
+// A further check of a text: the reason it is refused, or nothing.
+using TextCheck = std::optional<std::string> (*)(const std::string&);
+const std::string& ReadText(const nlohmann::json& v, std::size_t maxLength, TextCheck check,
+                            const FieldPlace& at);
+// The index of the value's name in `names`; `list` is the names as the message gives them.
+std::size_t ReadChoice(const nlohmann::json& v, const std::vector<std::string>& names,
+                       const std::string& list, const FieldPlace& at);
+glm::vec2 ReadVec2(const nlohmann::json& v, const FieldPlace& at);
+glm::ivec2 ReadIVec2(const nlohmann::json& v, const FieldPlace& at);
+// [x, y, z], each part a finite number in [lo, hi].
+glm::vec3 ReadVec3(const nlohmann::json& v, float lo, float hi, const FieldPlace& at);
+// A list of at least `least` such points.
+std::vector<glm::vec3> ReadVec3List(const nlohmann::json& v, std::size_t least, float lo, float hi,
+                                    const FieldPlace& at);
+// A list of at least `least` records named `title`; refused otherwise.
+void CheckList(const nlohmann::json& v, std::size_t least, const std::string& title, const FieldPlace& at);
+// The record a value names in messages: "camera.menu", "good[2]".
+std::string Path(const FieldPlace& at);
+std::string ItemPath(const FieldPlace& at, std::size_t i);
+[[noreturn]] void NotAnObject(const nlohmann::json& object, const std::string& file,
+                              const std::string& record, const std::string& title);
 
 }  // namespace schema
 
@@ -142,22 +163,19 @@ class RecordSchema : public SchemaDoc {
 public:
     // Reads one value into the record; `at` names it in messages.
     using Reader = std::function<void(R&, const nlohmann::json&, const FieldPlace& at)>;
-    // A further check of a text: the reason it is refused, or nothing.
-    using TextCheck = std::function<std::optional<std::string>(const std::string&)>;
+    using TextCheck = schema::TextCheck;
 
     using SchemaDoc::SchemaDoc;
 
     // A whole number in [lo, hi].
     RecordSchema& Integer(std::string name, int R::*m, int lo, int hi, std::string meaning) {
         const bool any = lo == INT_MIN && hi == INT_MAX;
-        const std::string reason =
+        std::string reason =
             any ? "must be a 32-bit integer" : "must be a whole number from " + schema::Range(lo, hi);
         return Add({std::move(name), "whole number", any ? "any 32-bit" : schema::Range(lo, hi),
                     std::to_string(R{}.*m), std::move(meaning)},
                    [=](R& r, const nlohmann::json& v, const FieldPlace& at) {
-                       auto i = schema::Int(v);
-                       if (!i || *i < lo || *i > hi) at.Fail(v, reason);
-                       r.*m = *i;
+                       r.*m = schema::ReadInt(v, lo, hi, reason, at);
                    });
     }
     // A finite number in [lo, hi] (no bounds: any number a float holds).
@@ -167,22 +185,17 @@ public:
         return Add({std::move(name), "number", any ? "any finite" : schema::Range(lo, hi),
                     schema::Number(R{}.*m), std::move(meaning)},
                    [=](R& r, const nlohmann::json& v, const FieldPlace& at) {
-                       auto f = schema::Float(v);
-                       if (!f) at.Fail(v, "must be a finite number");
-                       if (*f < lo || *f > hi) at.Fail(v, "must be from " + schema::Range(lo, hi));
-                       r.*m = *f;
+                       r.*m = schema::ReadFloat(v, lo, hi, at);
                    });
     }
     RecordSchema& Bool(std::string name, bool R::*m, std::string meaning) {
-        return Add({std::move(name), "true or false", "", R{}.*m ? "true" : "false", std::move(meaning)},
-                   [=](R& r, const nlohmann::json& v, const FieldPlace& at) {
-                       if (!v.is_boolean()) at.Fail(v, "must be true or false");
-                       r.*m = v.get<bool>();
-                   });
+        return Add(
+            {std::move(name), "true or false", "", R{}.*m ? "true" : "false", std::move(meaning)},
+            [=](R& r, const nlohmann::json& v, const FieldPlace& at) { r.*m = schema::ReadBool(v, at); });
     }
     // A text of at most `maxLength` characters; `check` may refuse it further.
     RecordSchema& Text(std::string name, std::string R::*m, std::string meaning, bool required = false,
-                       std::string allowed = "", TextCheck check = {},
+                       std::string allowed = "", TextCheck check = nullptr,
                        std::size_t maxLength = MaxTextLength) {
         if (!allowed.empty()) allowed += ", ";
         allowed += fmt::format("at most {} characters", maxLength);
@@ -190,56 +203,38 @@ public:
                      required ? "" : schema::Quoted(engine::PrintableText(R{}.*m)), std::move(meaning)};
         doc.required = required;
         return Add(std::move(doc), [=](R& r, const nlohmann::json& v, const FieldPlace& at) {
-            if (!v.is_string()) at.Fail(v, "must be a string");
-            const auto& s = v.get_ref<const std::string&>();
-            if (const std::size_t n = engine::serial::CharacterCount(s); n > maxLength)
-                at.Fail(v,
-                        fmt::format("the text is {} characters long; it may have at most {}", n, maxLength));
-            if (check)
-                if (auto why = check(s)) at.Fail(v, *why);
-            r.*m = s;
+            r.*m = schema::ReadText(v, maxLength, check, at);
         });
     }
     // One of the named values.
     template <class E>
     RecordSchema& Choice(std::string name, E R::*m, std::vector<std::pair<std::string, E>> values,
                          std::string meaning) {
-        std::string names, fallback;
+        std::string list, fallback;
+        std::vector<std::string> names;
+        std::vector<E> choices;
         for (const auto& [n, e] : values) {
-            names += (names.empty() ? "" : ", ") + n;
+            list += (list.empty() ? "" : ", ") + n;
             if (e == R{}.*m) fallback = schema::Quoted(n);
+            names.push_back(n);
+            choices.push_back(e);
         }
-        return Add({std::move(name), "text", "one of " + names, fallback, std::move(meaning)},
-                   [=](R& r, const nlohmann::json& v, const FieldPlace& at) {
-                       if (v.is_string())
-                           for (const auto& [n, e] : values)
-                               if (v.get_ref<const std::string&>() == n) {
-                                   r.*m = e;
-                                   return;
-                               }
-                       at.Fail(v, "must be one of " + names);
-                   });
+        FieldDoc doc{std::move(name), "text", "one of " + list, fallback, std::move(meaning)};
+        return Add(std::move(doc), [=](R& r, const nlohmann::json& v, const FieldPlace& at) {
+            r.*m = choices[schema::ReadChoice(v, names, list, at)];
+        });
     }
     // [x, y] of finite numbers.
     RecordSchema& Vec2(std::string name, glm::vec2 R::*m, std::string meaning) {
-        return Add({std::move(name), "[x, y] numbers", "any finite", schema::Vec(R{}.*m), std::move(meaning)},
-                   [=](R& r, const nlohmann::json& v, const FieldPlace& at) {
-                       std::optional<float> x, y;
-                       if (v.is_array() && v.size() == 2) x = schema::Float(v[0]), y = schema::Float(v[1]);
-                       if (!x || !y) at.Fail(v, "must be a pair of numbers [x, y]");
-                       r.*m = {*x, *y};
-                   });
+        return Add(
+            {std::move(name), "[x, y] numbers", "any finite", schema::Vec(R{}.*m), std::move(meaning)},
+            [=](R& r, const nlohmann::json& v, const FieldPlace& at) { r.*m = schema::ReadVec2(v, at); });
     }
     // [x, y] of 32-bit integers.
     RecordSchema& IVec2(std::string name, glm::ivec2 R::*m, std::string meaning) {
         return Add(
             {std::move(name), "[x, y] whole numbers", "any 32-bit", schema::Vec(R{}.*m), std::move(meaning)},
-            [=](R& r, const nlohmann::json& v, const FieldPlace& at) {
-                std::optional<int> x, y;
-                if (v.is_array() && v.size() == 2) x = schema::Int(v[0]), y = schema::Int(v[1]);
-                if (!x || !y) at.Fail(v, "must be a pair of 32-bit integers [x, y]");
-                r.*m = {*x, *y};
-            });
+            [=](R& r, const nlohmann::json& v, const FieldPlace& at) { r.*m = schema::ReadIVec2(v, at); });
     }
     // [x, y, z], each in [lo, hi].
     RecordSchema& Vec3(std::string name, glm::vec3 R::*m, float lo, float hi, std::string meaning) {
@@ -257,11 +252,7 @@ public:
                      std::move(meaning)};
         doc.required = least > 0;
         return Add(std::move(doc), [=](R& r, const nlohmann::json& v, const FieldPlace& at) {
-            if (!v.is_array() || v.size() < least)
-                at.Fail(v, fmt::format("must list at least {} points", least));
-            std::vector<glm::vec3> points;
-            for (const auto& p : v) points.push_back(schema::ReadVec3(p, lo, hi, at));
-            r.*m = std::move(points);
+            r.*m = schema::ReadVec3List(v, least, lo, hi, at);
         });
     }
     // An object read by `sub` into the same record: a section of a file.
@@ -270,7 +261,7 @@ public:
         doc.required = required;
         doc.record = &sub;
         return Add(std::move(doc), [&sub](R& r, const nlohmann::json& v, const FieldPlace& at) {
-            sub.Read(v, r, at.file, Path(at));
+            sub.Read(v, r, at.file, schema::Path(at));
         });
     }
     // An object read by `sub` into a member.
@@ -281,7 +272,7 @@ public:
         doc.required = required;
         doc.record = &sub;
         return Add(std::move(doc), [m, &sub](R& r, const nlohmann::json& v, const FieldPlace& at) {
-            sub.Read(v, r.*m, at.file, Path(at));
+            sub.Read(v, r.*m, at.file, schema::Path(at));
         });
     }
     // A list of records read by `sub`, at least `least` of them; required, unless `optional` (then
@@ -294,15 +285,11 @@ public:
                      std::move(meaning)};
         doc.required = least > 0 && !optional;
         doc.record = &sub;
-        return Add(std::move(doc), [=, &sub](R& r, const nlohmann::json& v, const FieldPlace& at) {
-            if (!v.is_array()) at.Fail(v, "must be a list of " + sub.title());
-            if (v.size() < least) at.Fail(v, fmt::format("must hold at least {} {}", least, sub.title()));
-            std::vector<S> out;
-            for (std::size_t i = 0; i < v.size(); ++i) {
-                S s{};
-                sub.Read(v[i], s, at.file, fmt::format("{}[{}]", Path(at), i));
-                out.push_back(std::move(s));
-            }
+        return Add(std::move(doc), [m, least, &sub](R& r, const nlohmann::json& v, const FieldPlace& at) {
+            schema::CheckList(v, least, sub.title(), at);
+            std::vector<S> out(v.size());
+            for (std::size_t i = 0; i < v.size(); ++i)
+                sub.Read(v[i], out[i], at.file, schema::ItemPath(at, i));
             r.*m = std::move(out);
         });
     }
@@ -313,18 +300,14 @@ public:
     // that are missing. `record` names the record in messages (empty for the top of a file).
     void Read(const nlohmann::json& object, R& out, const std::string& file,
               const std::string& record) const {
-        if (!object.is_object())
-            throw RecordError(fmt::format("{}: {}{} must be a JSON object, found {} {}", file,
-                                          record.empty() ? "" : record + ": ", title(), object.type_name(),
-                                          engine::serial::ShortJson(object)));
+        if (!object.is_object()) schema::NotAnObject(object, file, record, title());
         for (const auto& [key, value] : object.items()) {
             const FieldPlace at{file, record, key};
             const std::size_t i = Find(key);
             if (i == _readers.size()) at.Fail(value, "unknown field");
             _readers[i](out, value, at);
         }
-        for (const FieldDoc& f : _docs)
-            if (f.required && !object.contains(f.name)) FieldPlace{file, record, f.name}.Missing();
+        CheckRequired(object, file, record);
     }
 
 private:
@@ -332,14 +315,6 @@ private:
         _docs.push_back(std::move(doc));
         _readers.push_back(std::move(read));
         return *this;
-    }
-    std::size_t Find(const std::string& key) const {
-        for (std::size_t i = 0; i < _docs.size(); ++i)
-            if (_docs[i].name == key) return i;
-        return _readers.size();
-    }
-    static std::string Path(const FieldPlace& at) {
-        return at.record.empty() ? at.field : at.record + "." + at.field;
     }
 
     std::vector<Reader> _readers;
