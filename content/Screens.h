@@ -11,7 +11,8 @@
 
 namespace chowline::content {
 
-std::vector<std::unique_ptr<engine::Prefab>> BuildScreenTemplates(engine::Scene& assets, const ContentData& data,
+std::vector<std::unique_ptr<engine::Prefab>> BuildScreenTemplates(engine::Scene& assets,
+                                                                  const ContentData& data,
                                                                   glm::ivec2 screenSize);
 
 }  // namespace chowline::content

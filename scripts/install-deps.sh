@@ -11,7 +11,7 @@ PACKAGES=(
   fontconfig libfontconfig-dev fonts-dejavu-core libstb-dev
   emscripten chromium npm
   xvfb xauth xdotool
-  python3-matplotlib
+  python3-matplotlib clang-format
 )
 if [ "${1:-}" = "--extra" ]; then shift; PACKAGES+=("$@"); fi
 missing=()
