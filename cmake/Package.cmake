@@ -27,11 +27,10 @@ set(CPACK_PACKAGE_NAME chowline)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT ${CHOWLINE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "portrait-mode casual game: steer the head under the food")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Hold a finger (or the mouse button) down and drag sideways to steer a cartoon head under the\n"
-    "food that rides the conveyor belt. Good food adds weight, poisoned food knocks it back; at the\n"
-    "target weight a tap-fast bonus multiplies the result.")
-string(CONCAT CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "Hold a finger (or the mouse button) down and drag sideways to steer a cartoon head under the\n"
+       "food that rides the conveyor belt. Good food adds weight, poisoned food knocks it back, and at\n"
+       "the target weight a tap-fast bonus multiplies the result.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
