@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <spdlog/details/os.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
@@ -16,6 +17,11 @@ struct LogState {
     std::shared_ptr<spdlog::logger> console = spdlog::stderr_color_mt("chowline");
     std::shared_ptr<spdlog::logger> file;
     bool quiet = false;
+    LogLevel level = LogLevel::Info;
+    std::function<std::string(const std::string&)> consoleText;
+
+    // Our own threshold decides; the loggers pass everything on.
+    LogState() { console->set_level(spdlog::level::trace); }
 };
 
 LogState& State() {
@@ -25,12 +31,24 @@ LogState& State() {
 
 }  // namespace
 
+std::optional<LogLevel> ParseLogLevel(std::string_view name) {
+    if (name == "error") return LogLevel::Error;
+    if (name == "warn") return LogLevel::Warning;
+    if (name == "info") return LogLevel::Info;
+    if (name == "debug") return LogLevel::Debug;
+    return std::nullopt;
+}
+
 void Log::Write(LogLevel level, const std::string& line) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     for (auto* c : s.captures) c->_lines.push_back({level, line});
-    auto write = [&](spdlog::logger& logger) {
+    if (level < s.level) return;
+    auto write = [&](spdlog::logger& logger, const std::string& line) {
         switch (level) {
+            case LogLevel::Debug:
+                logger.debug(line);
+                break;
             case LogLevel::Info:
                 logger.info(line);
                 break;
@@ -42,13 +60,16 @@ void Log::Write(LogLevel level, const std::string& line) {
                 break;
         }
     };
-    if (!s.quiet) write(*s.console);
+    if (!s.quiet) write(*s.console, s.consoleText ? s.consoleText(line) : line);
     if (s.file) {
-        write(*s.file);
+        write(*s.file, line);
         s.file->flush();
     }
 }
 
+void Log::Debug(const std::string& line) {
+    Write(LogLevel::Debug, line);
+}
 void Log::Info(const std::string& line) {
     Write(LogLevel::Info, line);
 }
@@ -64,6 +85,26 @@ void Log::SetQuiet(bool quiet) {
     State().quiet = quiet;
 }
 
+void Log::SetLevel(LogLevel level) {
+    std::lock_guard lock(State().mutex);
+    State().level = level;
+}
+
+LogLevel Log::Level() {
+    std::lock_guard lock(State().mutex);
+    return State().level;
+}
+
+void Log::SetConsoleText(std::function<std::string(const std::string&)> rewrite) {
+    std::lock_guard lock(State().mutex);
+    State().consoleText = std::move(rewrite);
+}
+
+bool Log::ConsoleShowsColor() {
+    // The test spdlog's console sink makes before it colours the level names.
+    return spdlog::details::os::in_terminal(stderr) && spdlog::details::os::is_color_terminal();
+}
+
 void Log::SetFile(const std::string& path) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
@@ -72,6 +113,7 @@ void Log::SetFile(const std::string& path) {
     if (path.empty()) return;
     try {
         s.file = spdlog::basic_logger_mt("chowline-file", path);
+        s.file->set_level(spdlog::level::trace);
     } catch (const spdlog::spdlog_ex&) {
         s.file.reset();  // an unwritable data folder must not stop the game
     }
