@@ -35,8 +35,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# The libraries come from dpkg-shlibdeps over the executable and the modules; what no ELF file
-# names is listed here: the labels' font (found through fontconfig).
+# The libraries come from dpkg-shlibdeps (dpkg-dev, which build-essential brings; CPack finds the
+# ELF files with `file`) over the executable and the modules; what no ELF file names is listed
+# here: the labels' font (found through fontconfig).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 # xdg-open opens the pause menu's links; the balance report draws its plot with matplotlib.

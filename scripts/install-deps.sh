@@ -3,7 +3,7 @@
 # and installs only what is missing; without root it prints the exact command to run instead.
 set -euo pipefail
 PACKAGES=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config file
   libgtest-dev libgmock-dev libbenchmark-dev
   libglm-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   libsdl2-dev libgles-dev
