@@ -44,19 +44,19 @@ void Log::Write(LogLevel level, const std::string& line) {
     std::lock_guard lock(s.mutex);
     for (auto* c : s.captures) c->_lines.push_back({level, line});
     if (level < s.level) return;
-    auto write = [&](spdlog::logger& logger, const std::string& line) {
+    auto write = [&](spdlog::logger& logger, const std::string& text) {
         switch (level) {
             case LogLevel::Debug:
-                logger.debug(line);
+                logger.debug(text);
                 break;
             case LogLevel::Info:
-                logger.info(line);
+                logger.info(text);
                 break;
             case LogLevel::Warning:
-                logger.warn(line);
+                logger.warn(text);
                 break;
             case LogLevel::Error:
-                logger.error(line);
+                logger.error(text);
                 break;
         }
     };
