@@ -101,7 +101,7 @@ void Log::SetConsoleText(std::function<std::string(const std::string&)> rewrite)
 }
 
 bool Log::ConsoleShowsColor() {
-    // The test spdlog's console sink makes before it colours the level names.
+    // The same test that spdlog's console sink makes before it colours the level names.
     return spdlog::details::os::in_terminal(stderr) && spdlog::details::os::is_color_terminal();
 }
 
