@@ -5,8 +5,8 @@ CMAKE_FLAGS ?=
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build game play check test test-asan test-web web serve-web fuzz bench balance deb \
-	format clean
+.PHONY: deps configure build game play check test test-asan test-web web serve-web fuzz bench balance \
+	content-docs deb format clean
 
 deps:
 	@scripts/install-deps.sh
@@ -66,6 +66,11 @@ fuzz:
 	  -DCHOWLINE_BENCH=OFF -DCHOWLINE_WINDOW=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target fuzzers
 	@fuzz/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
+
+# The data files' reference, written from the fields the game declares.
+content-docs: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target chowline_content_docs
+	$(BUILD)/chowline_content_docs docs/CONTENT.md
 
 # The balance report of the authored levels: out/balance/balance.csv and balance.png.
 RUNS ?= 10

@@ -19,6 +19,7 @@ struct Options {
     std::string device = "phone";
     int fps = 60;
     std::string contentDir;
+    bool watch = false;  // the window reloads the content when a content file changes
     std::string screenshot;
     float screenshotAt = -1.f;
     // Seconds of game time per window frame (0: the real clock).
@@ -27,6 +28,13 @@ struct Options {
     std::string script;  // timed pointer and key actions drive the input
     std::string record;  // the run's inputs go to this replay file
     std::string replay;  // plays a replay file back headless
+    // The human-like player: with --autoplay it plays the game, and the balance report plays beside
+    // the built-in player with these limits.
+    bool human = false;
+    float humanReaction = 0.25f;  // seconds
+    float humanSpeed = 10.f;      // finger, centimetres per second
+    float humanAim = 1.5f;        // millimetres
+    float humanTaps = 6.f;        // per second
     bool balance = false;
     int runs = 10;
     std::string out;

@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 
+#include "DataFolderLock.h"
 #include "FrameTimes.h"
 #include "Options.h"
 #include "content/ContentData.h"
@@ -34,15 +36,42 @@ namespace {
 void CheckDataDir(const std::filesystem::path& dir) {
     std::string error;
     if (!engine::EnsureDirectory(dir, &error)) {
-        engine::ReportSaveFailure(dir,
+        engine::ReportSaveFailure(engine::SaveKind::DataFolder, dir,
                                   "The data folder cannot be used (" + error + "); nothing will be saved");
     } else if (::access(dir.c_str(), W_OK | X_OK) != 0) {
-        engine::ReportSaveFailure(dir, "The data folder " + dir.string() + " cannot be written (" +
-                                           std::strerror(errno) + "); nothing will be saved");
+        engine::ReportSaveFailure(engine::SaveKind::DataFolder, dir,
+                                  "The data folder " + dir.string() + " cannot be written (" +
+                                      std::strerror(errno) + "); nothing will be saved");
     } else if (auto removed = engine::RemoveStaleTempFiles(dir)) {
         engine::Log::Info("Removed {} temporary file(s) left in {} by a save that was cut off", removed,
                           dir.string());
     }
+}
+
+// A run refused because another process plays on its data folder (exit code 3).
+struct FolderInUse : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+constexpr int FolderInUseExit = 3;
+
+// Takes the data folder for this run, or throws FolderInUse naming the process that holds it. A
+// folder where no lock can be made (read-only, missing) is used unlocked: nothing is saved there.
+chowline::app::DataFolderLock LockDataDir(const std::filesystem::path& dir) {
+    using chowline::app::DataFolderLock;
+    DataFolderLock lock;
+    std::string holder;
+    switch (lock.Acquire(dir, &holder)) {
+        case DataFolderLock::Outcome::Held:
+            break;
+        case DataFolderLock::Outcome::Taken:
+            throw FolderInUse("the data folder " + dir.string() + " is in use by another Chowline (" +
+                              holder + "); close that one first, or give this one its own --data-dir");
+        case DataFolderLock::Outcome::NoLock:
+            engine::Log::Info("The data folder {} is not locked against a second game: {}", dir.string(),
+                              holder);
+            break;
+    }
+    return lock;
 }
 
 // The data folder: the one given, or a fresh temporary one for a headless run without it.
@@ -92,10 +121,15 @@ chowline::tools::ToolInputs ToolsFor(const chowline::app::Options& o) {
     return tools;
 }
 
+chowline::play::HumanLimits HumanLimitsOf(const chowline::app::Options& o) {
+    return {o.humanReaction, o.humanSpeed, o.humanAim, o.humanTaps};
+}
+
 chowline::play::RunOptions BaseRun(const chowline::app::Options& o) {
     chowline::play::RunOptions run;
     run.seed = o.seed;
     run.autoplay = o.autoplay;
+    if (o.human) run.human = HumanLimitsOf(o);
     run.levels = o.levels;
     run.frames = o.frames;
     run.contentDir = o.contentDir;
@@ -109,6 +143,7 @@ chowline::play::RunOptions BaseRun(const chowline::app::Options& o) {
 int RunHeadless(const chowline::app::Options& o) {
     auto tools = ToolsFor(o);
     auto dir = PrepareDataDir(o);
+    auto lock = LockDataDir(dir);
     engine::HeadlessPlatform platform(dir);
     platform.SetDevice(*engine::FindDevice(o.device));
     auto run = BaseRun(o);
@@ -123,15 +158,23 @@ int RunWindow(const chowline::app::Options& o) {
     auto tools = ToolsFor(o);
     engine::WindowOptions wo;
     wo.device = *engine::FindDevice(o.device);
+    chowline::app::DataFolderLock lock;
     if (!o.dataDir.empty()) {
         CheckDataDir(o.dataDir);
+        lock = LockDataDir(o.dataDir);
         wo.dataDir = o.dataDir;
     }
     wo.fps = o.fps;
     wo.fixedStep = o.step;
     auto window = engine::OpenWindow(wo);
+    // The desktop's own preference folder is known once the window's backend has found it.
+    if (o.dataDir.empty() && !window->platform().DataDir().empty())
+        lock = LockDataDir(window->platform().DataDir());
     bool shotDone = o.screenshot.empty();
     auto run = BaseRun(o);
+    // F5 reloads the content; not while recording, whose replay must meet the content it began with.
+    run.reloadKey = o.record.empty();
+    run.watch = o.watch;
     run.onBuilt = [&](chowline::content::GameContent&) {
         window->StartRenderer();
         engine::Engine& e = engine::Engine::Get();
@@ -159,6 +202,7 @@ int RunWindow(const chowline::app::Options& o) {
 int RunReplay(const chowline::app::Options& o) {
     auto log = chowline::tools::LoadReplayFor(o.replay, o.contentDir);
     auto dir = PrepareDataDir(o);
+    auto lock = LockDataDir(dir);
     auto outcome = chowline::tools::ReplayRecording(log, o.contentDir, dir, PrintLevel);
     LogPlayed(outcome.result);
     if (!outcome.problems.empty()) {
@@ -178,10 +222,15 @@ int RunBalance(const chowline::app::Options& o) {
     b.firstSeed = o.seed.value_or(1);
     b.contentDir = o.contentDir;
     b.device = o.device;
+    b.human = HumanLimitsOf(o);
     int last = 0;
-    b.onRun = [&last](const tools::BalanceRow& r) {
-        if (r.level != last) std::cerr << (last ? "\n" : "") << "level " << r.level << ": ";
+    tools::BalancePlayer lastPlayer = tools::BalancePlayer::BuiltIn;
+    b.onRun = [&last, &lastPlayer](const tools::BalanceRow& r) {
+        if (r.level != last || r.player != lastPlayer)
+            std::cerr << (last ? "\n" : "") << "level " << r.level << ", " << tools::PlayerName(r.player)
+                      << ": ";
         last = r.level;
+        lastPlayer = r.player;
         std::cerr << (r.finished ? "." : "x") << std::flush;
     };
     auto rows = tools::RunBalance(b);
@@ -236,6 +285,9 @@ int main(int argc, char** argv) {
     } catch (const chowline::content::ContentError& e) {
         std::cerr << "chowline: content: " << e.what() << "\n";
         return 1;
+    } catch (const FolderInUse& e) {
+        std::cerr << "chowline: " << e.what() << "\n";
+        return FolderInUseExit;
     } catch (const std::exception& e) {
         std::cerr << "chowline: " << e.what() << "\n";
         return 1;

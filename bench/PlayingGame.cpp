@@ -9,7 +9,6 @@
 #include "content/ContentData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "game/juice/PoisonHint.h"
 #include "game/states/GameState.h"
 #include "game/states/PlayState.h"
 #include "game/world/FoodItem.h"
@@ -34,10 +33,9 @@ ScratchDir::~ScratchDir() {
 PlayingGame::PlayingGame(bool autoplay, int level) : _platform(_dir.path()), _autoplay(autoplay) {
     engine::Log::SetQuiet(true);
     _engine = std::make_unique<engine::Engine>(_platform, 7);
+    // Saved past the first level with bad food (index 2), as the default level 5 is, the poison
+    // hint and its tweens stay out of the steady frames measured.
     _engine->prefs().SetInt(chowline::Game::CurrentLevelKey, level);
-    // A player who has met poisoned food before: the one-time hint (a saved preference, tweens)
-    // stays out of the steady frames measured.
-    _engine->prefs().SetInt(chowline::PoisonHint::ShownKey, 1);
     _content = std::make_unique<chowline::content::GameContent>(
         *_engine, chowline::content::ContentData::Load(chowline::content::ContentData::DefaultDir()));
     _engine->scene()

@@ -21,6 +21,27 @@ public:
 
 enum class FoodShape { Sphere, Box, Cylinder, Cone };
 
+// One part of a food's look. A shape (the size its full extents) in the food's colour times
+// `tint`, or in its own colour; or, without a shape, a group that only places and turns the parts
+// inside it. Positions and sizes are in units of the food's size (times the `scale` of every group
+// around it), turns are Euler angles in degrees. A part naming a detail of food.json's "details"
+// holds that detail's parts too (they are copied in when the file is read).
+enum class LookShape { Group, Sphere, Box, Cylinder, Cone };
+
+struct LookPart {
+    std::string name = "Part";
+    LookShape shape = LookShape::Group;
+    glm::vec3 size{1.f};
+    glm::vec3 at{0.f};
+    glm::vec3 turn{0.f};
+    bool ownColor = false;
+    glm::vec3 color{1.f};
+    float tint = 1.f;
+    float scale = 1.f;
+    std::string detail;
+    std::vector<LookPart> parts;
+};
+
 struct FoodSpec {
     std::string name;
     bool poisoned = false;
@@ -33,6 +54,9 @@ struct FoodSpec {
     // line the item may pass and still be caught, on top of the mouth's own half-width.
     float colliderRadius = 0.1f;
     glm::vec3 color{1.f};
+    // The parts it is drawn with; empty: none declared, and the food is drawn in its plain shape
+    // (with a warning when the content loads).
+    std::vector<LookPart> look;
 };
 
 struct Timings {
@@ -87,8 +111,9 @@ struct ContentData {
 
 // Parsers of the single files, for tests and fuzzing; `name` appears in the messages.
 std::vector<FoodSpec> ParseFoodFile(const std::string& text, const std::string& name, bool poisoned);
+// A food without a look adds a line to `warnings`.
 void ParseFoodFile(const std::string& text, const std::string& name, std::vector<FoodSpec>& good,
-                   std::vector<FoodSpec>& bad);
+                   std::vector<FoodSpec>& bad, std::vector<std::string>* warnings = nullptr);
 SceneSpec ParseSceneFile(const std::string& text, const std::string& name);
 
 }  // namespace chowline::content

@@ -47,7 +47,8 @@ namespace chowline::content {
 
 using engine::GameObject;
 
-GameContent::GameContent(engine::Engine& engine, ContentData data) : _engine(engine), _data(std::move(data)) {
+GameContent::GameContent(engine::Engine& engine, ContentData data, bool startsAnalytics)
+    : _engine(engine), _data(std::move(data)), _startsAnalytics(startsAnalytics) {
     const SceneSpec& s = _data.scene;
     _settings =
         std::make_shared<GameSettings>(engine.platform().DataDir().string(), s.musicOn, s.soundOn, s.vibrOn);
@@ -93,8 +94,9 @@ void GameContent::BuildScene() {
     auto& amplitude = scene.CreateObject("Analytics").AddComponent<AmplitudeHelper>();
     auto& tracking = scene.CreateObject("Tracking").AddComponent<Helpers::TrackingRequesteriOS>();
     // Analytics starts once per launch, when the tracking request is done.
+    // A game built again within the launch (a content reload) has started it already.
     tracking.OnTrackingDone.Subscribe(
-        [helper = engine::Ref<AmplitudeHelper>(amplitude), started = false]() mutable {
+        [helper = engine::Ref<AmplitudeHelper>(amplitude), started = !_startsAnalytics]() mutable {
             if (started || !helper) return;
             started = true;
             helper->StartMe();

@@ -26,7 +26,9 @@ namespace chowline::content {
 class GameContent {
 public:
     // Builds and composes the scene in `engine` (its platform's data folder holds the saved files).
-    GameContent(engine::Engine& engine, ContentData data);
+    // `startsAnalytics`: false when the game is built again within a launch (a content reload),
+    // which must not count or report another session.
+    GameContent(engine::Engine& engine, ContentData data, bool startsAnalytics = true);
     // Removes the scene it built (its objects refer to the templates owned here).
     ~GameContent();
     GameContent(const GameContent&) = delete;
@@ -50,6 +52,7 @@ private:
     std::vector<std::unique_ptr<engine::Prefab>> _good, _bad, _screens;
     std::shared_ptr<GameSettings> _settings;
     engine::GameObject* _entry = nullptr;
+    bool _startsAnalytics = true;
 };
 
 }  // namespace chowline::content

@@ -28,7 +28,13 @@ constexpr float kSettle = 0.3f;
 constexpr float kPoisonMargin = 0.15f;
 }  // namespace
 
-AutoPlayer::AutoPlayer(engine::Engine& engine, GameContent& content) : _engine(engine), _content(content) {
+AutoPlayer::AutoPlayer(engine::Engine& engine, GameContent& content, std::optional<HumanLimits> human,
+                       std::uint64_t humanSeed)
+    : _engine(engine), _content(content) {
+    if (human) {
+        constexpr float kCmPerInch = 2.54f;
+        _hand = std::make_unique<HumanHand>(*human, engine.platform().Dpi() / kCmPerInch, humanSeed);
+    }
     const content::ContentData& data = content.data();
     _mouthCenter = data.scene.mouthCenter;
     _mouthHalf = data.scene.mouthSize * 0.5f;
@@ -36,6 +42,8 @@ AutoPlayer::AutoPlayer(engine::Engine& engine, GameContent& content) : _engine(e
     for (const auto& food : data.bad) poisonRadius = std::max(poisonRadius, food.colliderRadius);
     _poisonReach = _mouthHalf.x + poisonRadius + kPoisonMargin;
 }
+
+AutoPlayer::~AutoPlayer() = default;
 
 void AutoPlayer::Install() {
     _engine.platform().SetInputFilter(
@@ -48,7 +56,7 @@ void AutoPlayer::Resolve() {
     if (!_screen) _screen = _content.gameScreen();
 }
 
-float AutoPlayer::TargetX() {
+AutoPlayer::Aim AutoPlayer::TargetX() {
     const HeadView& head = *_head;
     const glm::vec3 mouth = head.transform().position() + _mouthCenter;
     const FoodItem* good = nullptr;
@@ -67,6 +75,7 @@ float AutoPlayer::TargetX() {
     }
     float current = head.transform().position().x;
     float target = good ? good->transform().position().x : current;
+    auto aim = reinterpret_cast<std::uintptr_t>(good);
     if (poison && poisonZ < goodZ + 2.5f) {
         float px = poison->transform().position().x;
         if (std::abs(target - px) < _poisonReach) {
@@ -75,9 +84,22 @@ float AutoPlayer::TargetX() {
             target = (std::abs(left - target) < std::abs(right - target) && left >= -1.f) || right > 1.f
                          ? left
                          : right;
+            aim = reinterpret_cast<std::uintptr_t>(poison);
         }
     }
-    return std::clamp(target, -1.f, 1.f);
+    return {std::clamp(target, -1.f, 1.f), aim};
+}
+
+bool AutoPlayer::TapNow(float now) {
+    if (!_tapping) {
+        _tapping = true;
+        if (_hand) _hand->StartTapping(now);
+        _nextTapAt = now;
+    }
+    if (_hand) return _hand->TapDue(now);
+    if (now < _nextTapAt) return false;
+    _nextTapAt = now + 1.f / TapRate;
+    return true;
 }
 
 void AutoPlayer::Decide(engine::PointerState& pointer) {
@@ -91,6 +113,7 @@ void AutoPlayer::Decide(engine::PointerState& pointer) {
 
     if (!playing) _playSince = -1.f;
     if (playing && _playSince < 0.f) _playSince = now;
+    if (!tapping) _tapping = false;
 
     pointer = engine::PointerState{false, false, false, pointer.position};
     if (tapping) {
@@ -99,8 +122,7 @@ void AutoPlayer::Decide(engine::PointerState& pointer) {
             pointer.up = true;
             return;
         }
-        if (now >= _nextTapAt) {
-            _nextTapAt = now + 1.f / TapRate;
+        if (TapNow(now)) {
             pointer.position = screen * glm::vec2(0.5f, 0.55f);
             pointer.down = pointer.up = true;  // a quick tap within one frame
         }
@@ -124,15 +146,18 @@ void AutoPlayer::Decide(engine::PointerState& pointer) {
         _pressWorld =
             engine::Plane({0, 0, 1}, 0.f).Raycast(ray, enter) ? ray.GetPoint(enter) : glm::vec3(0.f);
         _headXAtPress = _head->transform().position().x;
+        if (_hand) _hand->Press(now, pointer.position.x);
         // The press frame reports the press point itself: the drag is measured from where the
         // finger went down, so steering starts from the next frame.
         pointer.held = true;
         return;
     }
     pointer.held = true;
-    glm::vec3 want = _pressWorld + glm::vec3(TargetX() - _headXAtPress, 0.f, 0.f);
+    const Aim aim = TargetX();
+    glm::vec3 want = _pressWorld + glm::vec3(aim.x - _headXAtPress, 0.f, 0.f);
     glm::vec3 pixel = camera->WorldToScreenPoint(want);
     pointer.position = glm::vec2(pixel.x, pixel.y);
+    if (_hand) pointer.position.x = _hand->Follow(now, pixel.x, aim.item, screen.x);
 }
 
 }  // namespace chowline::play

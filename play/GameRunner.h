@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "play/HumanHand.h"
 #include "play/LevelReport.h"
 
 namespace engine {
@@ -23,11 +24,19 @@ namespace chowline::play {
 struct RunOptions {
     std::optional<std::uint64_t> seed;
     bool autoplay = false;
+    // With autoplay: the built-in player plays within a person's limits (its errors are seeded from
+    // `seed`).
+    std::optional<HumanLimits> human;
     int levels = -1;                   // stop after this many finished levels (-1: no limit)
     long frames = -1;                  // stop after this many frames (-1: no limit)
     std::filesystem::path contentDir;  // empty: ContentData::DefaultDir()
+    // F5 reloads the content between frames and starts the current level again with it (window
+    // runs); with `watch`, so does any change to a content file.
+    bool reloadKey = false;
+    bool watch = false;
     std::function<void(const LevelStats&)> onLevel;
-    // Called after the game is built, before the first frame (tools hook in here).
+    // Called after the game is built, before the first frame (tools hook in here); not again when
+    // a reload builds it anew.
     std::function<void(content::GameContent&)> onBuilt;
     // Called after every frame.
     std::function<void()> afterFrame;

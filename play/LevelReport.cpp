@@ -81,7 +81,8 @@ void LevelReport::Update() {
     if (!_content) return;
     Track();
     Game& game = *_game;
-    if (game.FakeLevel() == _lastFakeLevel) return;
+    // Counted from the session's own count: the level number stays put at its maximum.
+    if (game.LevelsFinished() == _completed) return;
     float now = engine::Time::time();
     LevelStats s;
     s.level = _lastFakeLevel + 1;

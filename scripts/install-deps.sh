@@ -7,7 +7,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libglm-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   libsdl2-dev libgles-dev
-  libcurl4-openssl-dev libcpp-httplib-dev
+  libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
   fontconfig libfontconfig-dev fonts-dejavu-core libstb-dev
   emscripten chromium npm
   xvfb xauth xdotool
@@ -16,6 +16,9 @@ PACKAGES=(
 if [ "${1:-}" = "--extra" ]; then shift; PACKAGES+=("$@"); fi
 missing=()
 for p in "${PACKAGES[@]}"; do
+  # A node.js from elsewhere (a newer release's own package) brings its npm with it and conflicts
+  # with Debian's npm package: an npm already on PATH is enough.
+  [ "$p" = npm ] && command -v npm >/dev/null && continue
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [ "$status" = "install ok installed" ] || missing+=("$p")
 done

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include <emscripten.h>
 #include <nlohmann/json.hpp>
 
 #include "content/ContentData.h"
@@ -161,7 +162,13 @@ int main() {
         };
         game.run = std::make_unique<chowline::play::GameRun>(*game.platform, std::move(options));
         game.platform->ExposeState(&StateJson);
-        game.platform->OnHidden([] {
+        game.platform->OnHidden([&game] {
+            // No frame may run again: the open pause menu's switches are saved now, and the
+            // data folder is written back before the handler returns.
+            game.run->SaveNow();
+            EM_ASM({
+                if (Module.chowlinePersist) Module.chowlinePersist();
+            });
             engine::AnalyticsClient& analytics = engine::AnalyticsClient::Instance();
             analytics.OnBackground();
             analytics.SendBeacon();

@@ -1,7 +1,7 @@
 #pragma once
-// The looks of food templates, built from primitives: an apple, a holed cheese, a stacked burger and a
-// carrot by name (any other good food in its authored shape and colour); poisoned food (a toadstool,
-// a bottle, or any other) wears a skull and crossbones, so it reads as poison at a glance.
+// The looks of food templates, built from primitives: the parts food.json declares for a food, or,
+// for a food without them, its plain shape and colour (poisoned food then wears a skull and
+// crossbones, so it reads as poison at a glance). Poisoned food always gets a warning sign above it.
 #include "content/ContentData.h"
 #include "engine/core/GameObject.h"
 

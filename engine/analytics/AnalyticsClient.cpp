@@ -11,10 +11,10 @@
 #include <thread>
 
 #include "engine/analytics/AnalyticsSettings.h"
-#include "engine/analytics/AppendFile.h"
 #include "engine/analytics/EventQueue.h"
 #include "engine/analytics/EventRecord.h"
 #include "engine/analytics/HttpTransport.h"
+#include "engine/analytics/LocalEventLog.h"
 #include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -45,9 +45,10 @@ struct AnalyticsClient::State {
     bool shutDown = false;
     AnalyticsMode mode = AnalyticsMode::Off;
     std::optional<EventQueue> queue;
-    AppendFile localFile;
+    LocalEventLog localFile;
     std::filesystem::path localPath;
     bool localWriteFailed = false;
+    std::size_t localDropsSaid = 0;  // the oldest events dropped when the run said so
 
     std::int64_t sessionId = 0;
     std::optional<std::int64_t> backgroundSince;
@@ -112,6 +113,23 @@ struct AnalyticsClient::State {
 
 namespace {
 
+// What shutdown leaves behind, as it is: only events written to the queue's files wait for the
+// next launch; those kept in memory (the files could not be written) go with this run.
+void LogLeftQueued(const EventQueue& queue) {
+    const std::size_t queued = queue.Size(), stored = queue.StoredCount();
+    if (queued == stored) {
+        if (queued > 0) Log::Info("Analytics: {} events stay queued for the next launch", queued);
+    } else if (stored == 0) {
+        Log::Info("Analytics: {} events were never written to the queue's files and are lost with this run",
+                  queued);
+    } else {
+        Log::Info(
+            "Analytics: {} events stay queued for the next launch; {} more were never written to the "
+            "queue's files and are lost with this run",
+            stored, queued - stored);
+    }
+}
+
 // The events file must be a real file of the data folder. A symbolic link (which would send the
 // events to a file elsewhere), a named pipe (which would swallow them) or a device in its place is
 // removed, which leaves whatever it pointed to as it was, so that a new file can be made.
@@ -143,13 +161,29 @@ std::string AnalyticsClient::State::Record(const std::string& type, const json& 
         // Wake the sender only when there is news for it, not on every event.
         if (queue->Size() == options.flushQueueSize || (!hadDropped && queue->HasDropped()))
             wake.notify_all();
-    } else if (!localFile.Append(record.json)) {
-        if (!localWriteFailed)
-            ReportSaveFailure(dataFolder,
-                              "Analytics: cannot write to " + localPath.string() + "; events are being lost");
-        localWriteFailed = true;
     } else {
-        localWriteFailed = false;
+        LocalEventLog::Result result = localFile.Append(record.json);
+        if (result == LocalEventLog::Result::Written) {
+            localWriteFailed = false;
+        } else if (!localWriteFailed) {
+            ReportSaveFailure(
+                SaveKind::AnalyticsEvents, dataFolder,
+                result == LocalEventLog::Result::NoRoom
+                    ? "Analytics: the disk holding " + localPath.string() +
+                          " is nearly full; events are not kept, to leave the room for progress "
+                          "and settings"
+                    : "Analytics: cannot write to " + localPath.string() + "; events are being lost");
+            localWriteFailed = true;
+        }
+        if (localDropsSaid == 0 && localFile.dropped() > 0) {
+            localDropsSaid = localFile.dropped();
+            Log::Warn(
+                "Analytics: dropped the oldest {} events of {}, which keeps at most {} and leaves {} of the "
+                "disk "
+                "free (later drops are counted when the run ends)",
+                localDropsSaid, localPath.string(), localFile.limits().maxEvents,
+                SizeText(static_cast<std::size_t>(localFile.limits().reserveBytes)));
+        }
     }
     return id;
 }
@@ -227,7 +261,8 @@ bool AnalyticsClient::Init(const std::string& projectKey) {
         return false;
     }
     if (!EnsureDirectory(s.dataFolder, &error)) {
-        ReportSaveFailure(s.dataFolder, "Analytics: " + error + "; the client stays off");
+        ReportSaveFailure(SaveKind::AnalyticsEvents, s.dataFolder,
+                          "Analytics: " + error + "; the client stays off");
         return false;
     }
     if (s.deviceId.empty()) s.deviceId = LoadOrCreateDeviceId(s.dataFolder);
@@ -272,8 +307,12 @@ bool AnalyticsClient::Init(const std::string& projectKey) {
     } else {
         ReplaceSpecialFile(s.localPath);
         std::size_t cut = 0;
-        if (!s.localFile.Open(s.localPath, /*createNew=*/false, &error, &cut)) {
-            ReportSaveFailure(s.dataFolder, "Analytics: " + error + "; the client stays off");
+        LocalEventLog::Limits limits;
+        limits.maxEvents = s.options.maxQueueEvents;
+        limits.reserveBytes = s.options.localReserveBytes;
+        if (!s.localFile.Open(s.localPath, limits, &error, &cut)) {
+            ReportSaveFailure(SaveKind::AnalyticsEvents, s.dataFolder,
+                              "Analytics: " + error + "; the client stays off");
             return false;
         }
         if (cut > 0)
@@ -340,8 +379,7 @@ void AnalyticsClient::Shutdown() {
         // No thread to wait for: an answer still on its way is ignored, its events stay queued.
         *s.self = nullptr;
         s.cancel = true;
-        if (s.logging && !s.queue->Empty())
-            Log::Info("Analytics: {} events stay queued for the next launch", s.queue->Size());
+        if (s.logging) LogLeftQueued(*s.queue);
     } else if (s.mode == AnalyticsMode::Server) {
         s.stopping = true;
         s.stopDeadline = SteadyClock::now() + s.options.shutdownWait;
@@ -351,9 +389,11 @@ void AnalyticsClient::Shutdown() {
         lock.unlock();
         s.sender.join();
         lock.lock();
-        if (s.logging && !s.queue->Empty())
-            Log::Info("Analytics: {} events stay queued for the next launch", s.queue->Size());
+        if (s.logging) LogLeftQueued(*s.queue);
     }
+    if (s.localFile.dropped() > s.localDropsSaid)
+        Log::Warn("Analytics: dropped the oldest {} events of {} in all in this run", s.localFile.dropped(),
+                  s.localPath.string());
     s.localFile.Close();
 }
 
@@ -618,12 +658,20 @@ bool AnalyticsClient::State::Retry(const std::vector<EventQueue::Entry>& batch, 
     ++failures;
     // The server is there but will not take events (a proxy asking for a login, a wrong address, a
     // limit): waiting longer costs nothing, and the events stay queued however long it lasts.
+    // A certificate that is not accepted is as lasting: one line, and the long backoff.
     const bool refusedByServer = status >= 400 && status < 500 && status != 408 && status != 429;
-    auto delay = Backoff(refusedByServer);
+    auto delay = Backoff(refusedByServer || result.certificateRefused);
     retryAt = SteadyClock::now() + delay;
     retryPending = true;
     const std::string answer = status ? "HTTP " + std::to_string(status) : result.error;
-    if (refusedByServer || (status > 0 && status < 400)) {
+    if (result.certificateRefused) {
+        if (!outageReported)
+            Log::Error(
+                "Analytics: the server's TLS certificate is not accepted ({}); keeping the {} events "
+                "and retrying, first in {} ms",
+                answer, batch.size(), delay.count());
+        outageReported = true;
+    } else if (refusedByServer || (status > 0 && status < 400)) {
         // One line for the whole outage, not one per retry.
         if (!outageReported)
             Log::Error(

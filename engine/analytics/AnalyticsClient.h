@@ -19,6 +19,9 @@
 //   event log is written.
 // - Local file: no server configured, or settings refused (with an error line). Events are appended
 //   to `analytics_events.jsonl` in the data folder, one JSON object per line, and nothing is sent.
+//   The file keeps at most `maxQueueEvents` events, as the queue does (the oldest dropped, counted
+//   in a line), and leaves `localReserveBytes` of the disk free for the small saved files
+//   (LocalEventLog).
 //
 // Every event carries event_type, event_properties, device_id, session_id (the start time of the
 // session in milliseconds), time (milliseconds since 1970) and insert_id (a random UUID, kept when
@@ -49,9 +52,11 @@ struct AnalyticsOptions {
     std::size_t flushQueueSize = 30;                  // queued events that start an upload
     std::chrono::milliseconds flushInterval{30'000};  // uploads at least this often
     std::size_t maxBatchEvents = 100;                 // events per request
-    std::size_t maxQueueEvents = 1000;                // past this the oldest are dropped
-    std::chrono::milliseconds backoffBase{1'000};     // first retry delay after a failure
-    std::chrono::milliseconds backoffCap{300'000};    // longest retry delay
+    std::size_t maxQueueEvents = 1000;                // past this the oldest are dropped (also locally)
+    // Free disk space the local events file leaves for the progress and settings files.
+    std::uintmax_t localReserveBytes = 64 * 1024;
+    std::chrono::milliseconds backoffBase{1'000};   // first retry delay after a failure
+    std::chrono::milliseconds backoffCap{300'000};  // longest retry delay
     // The same for a server that answers but refuses the uploads (401, 403, 404, other 4xx).
     std::chrono::milliseconds refusedBackoffBase{60'000};
     std::chrono::milliseconds refusedBackoffCap{1'800'000};

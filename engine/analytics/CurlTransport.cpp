@@ -24,6 +24,22 @@ size_t DiscardBody(char*, size_t size, size_t count, void*) {
     return size * count;
 }
 
+// The failures of the server's certificate (or of the certificates to check it with), as opposed
+// to a network that is down for a while.
+bool IsCertificateFailure(CURLcode code) {
+    switch (code) {
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_CRL_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+            return true;
+        default:
+            return false;
+    }
+}
+
 class CurlTransport : public HttpTransport {
 public:
     CurlTransport() {
@@ -59,6 +75,8 @@ public:
 #endif
         curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+        char detail[CURL_ERROR_SIZE] = "";
+        curl_easy_setopt(h, CURLOPT_ERRORBUFFER, detail);
         curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
         curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::min<long long>(left, 10'000)));
         curl_multi_add_handle(multi.get(), h);
@@ -85,6 +103,9 @@ public:
         }
         curl_multi_remove_handle(multi.get(), h);
         if (!finished) return {0, "libcurl stopped without an answer"};
+        // A certificate failure names its cause ("SSL certificate problem: self-signed
+        // certificate"); the code's own text only says that verification failed.
+        if (IsCertificateFailure(done)) return {0, detail[0] ? detail : curl_easy_strerror(done), true};
         if (done != CURLE_OK) return {0, curl_easy_strerror(done)};
         long status = 0;
         curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);

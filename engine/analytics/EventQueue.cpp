@@ -1,5 +1,6 @@
 #include "engine/analytics/EventQueue.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <limits>
@@ -64,7 +65,7 @@ std::filesystem::path EventQueue::SegmentPath(std::uint64_t segment) const {
 bool EventQueue::Load() {
     std::string error;
     if (!EnsureDirectory(_folder, &error)) {
-        ReportSaveFailure(_folder.parent_path(),
+        ReportSaveFailure(SaveKind::AnalyticsQueue, _folder.parent_path(),
                           "Analytics queue: " + error + "; events are kept in memory only");
         return false;
     }
@@ -139,7 +140,7 @@ bool EventQueue::Load() {
     _current = last + 1;
     _currentLines = 0;
     if (!_file.Open(SegmentPath(_current), /*createNew=*/true, &error)) {
-        ReportSaveFailure(_folder.parent_path(),
+        ReportSaveFailure(SaveKind::AnalyticsQueue, _folder.parent_path(),
                           "Analytics queue: " + error + "; new events are kept in memory only");
         return false;
     }
@@ -168,21 +169,28 @@ bool EventQueue::Renumber(std::string* error) {
 
 void EventQueue::Append(EventRecord record) {
     Position pos{_current, _currentLines};
+    bool stored = false;
     if (_file.IsOpen()) {
         bool wasBroken = _file.Broken();
-        if (_file.Append(record.json))
+        stored = _file.Append(record.json);
+        if (stored)
             ++_currentLines;
         else if (!wasBroken)
-            ReportSaveFailure(_folder.parent_path(), "Analytics queue: cannot write to " +
-                                                         SegmentPath(_current).string() +
-                                                         "; keeping events in memory");
+            ReportSaveFailure(SaveKind::AnalyticsQueue, _folder.parent_path(),
+                              "Analytics queue: cannot write to " + SegmentPath(_current).string() +
+                                  "; keeping events in memory");
     }
-    _entries.push_back({_nextSeq++, pos, std::move(record)});
+    _entries.push_back({_nextSeq++, pos, std::move(record), stored});
     while (_entries.size() > _capacity) {
         _entries.pop_front();
         ++_dropped;
     }
     _upkeepBlocked = false;
+}
+
+std::size_t EventQueue::StoredCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(_entries.begin(), _entries.end(), [](const Entry& e) { return e.stored; }));
 }
 
 std::vector<EventQueue::Entry> EventQueue::Slice(std::size_t from, std::size_t n) const {
@@ -220,7 +228,7 @@ void EventQueue::CarryOut(Upkeep& u) const {
     if (u.ack) {
         std::string text = std::to_string(u.ack->segment) + " " + std::to_string(u.ack->line) + "\n";
         if (!WriteFileAtomic(_folder / AckFileName, text, &error)) {
-            ReportSaveFailure(_folder.parent_path(), "Analytics queue: " + error);
+            ReportSaveFailure(SaveKind::AnalyticsQueue, _folder.parent_path(), "Analytics queue: " + error);
             u.failed = true;
             return;  // keep everything as it is until the deliveries are on record
         }
@@ -228,7 +236,7 @@ void EventQueue::CarryOut(Upkeep& u) const {
     std::error_code ec;
     for (std::uint64_t segment : u.deadSegments) std::filesystem::remove(SegmentPath(segment), ec);
     if (u.newSegment && !u.newFile.Open(SegmentPath(*u.newSegment), /*createNew=*/true, &error)) {
-        ReportSaveFailure(_folder.parent_path(), "Analytics queue: " + error);
+        ReportSaveFailure(SaveKind::AnalyticsQueue, _folder.parent_path(), "Analytics queue: " + error);
         u.failed = true;
     }
 }

@@ -37,6 +37,7 @@ public:
         std::uint64_t seq = 0;  // increases by one per event kept, in queue order
         Position pos;
         EventRecord record;
+        bool stored = true;  // written whole to a segment file (false: kept in memory only)
     };
 
     EventQueue(std::filesystem::path folder, std::size_t capacity, std::size_t segmentLines = 512);
@@ -51,6 +52,9 @@ public:
     void Append(EventRecord record);
     bool Empty() const { return _entries.empty(); }
     std::size_t Size() const { return _entries.size(); }
+    // The events a later launch loads again: those written to a segment file. The rest (the folder
+    // or the file could not be written) live in memory only and go when the queue does.
+    std::size_t StoredCount() const;
     // Copies of the first `n` events.
     std::vector<Entry> Front(std::size_t n) const { return Slice(0, n); }
     // Copies of up to `n` events from queue position `from` (0: the oldest).

@@ -12,6 +12,9 @@ namespace engine {
 struct HttpResult {
     int status = 0;     // the HTTP status of the answer; 0 when no answer arrived
     std::string error;  // why no answer arrived (connection refused, timed out, cancelled...)
+    // No answer because the server's TLS certificate was not accepted (self-signed, expired, for
+    // another name...): a fault that retrying soon will not mend.
+    bool certificateRefused = false;
 };
 
 class HttpTransport {

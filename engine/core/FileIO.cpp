@@ -12,6 +12,7 @@
 #include <mutex>
 #include <random>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -210,10 +211,11 @@ bool EnsureDirectory(const std::filesystem::path& dir, std::string* error) {
     return true;
 }
 
-bool ReportSaveFailure(const std::filesystem::path& folder, const std::string& what) {
+bool ReportSaveFailure(SaveKind kind, const std::filesystem::path& folder, const std::string& what) {
     struct Reported {
         std::mutex mutex;
-        std::set<std::string> folders;
+        std::set<std::pair<SaveKind, std::string>> kinds;
+        std::set<std::string> unusableFolders;
     };
     // Never destroyed: the analytics sender may report while statics are torn down at exit.
     static auto* reported = new Reported;
@@ -221,12 +223,17 @@ bool ReportSaveFailure(const std::filesystem::path& folder, const std::string& w
     if (!key.has_filename()) key = key.parent_path();  // "a/b/" names "a/b"
     {
         std::lock_guard lock(reported->mutex);
-        if (!reported->folders.insert(key.string()).second) return false;
+        if (reported->unusableFolders.count(key.string())) return false;
+        if (kind == SaveKind::DataFolder) {
+            reported->unusableFolders.insert(key.string());
+        } else if (!reported->kinds.insert({kind, key.string()}).second) {
+            return false;
+        }
     }
-    Log::Error(
-        "{}. The game goes on, but what it saves in {} may be lost; further save failures there are "
-        "not reported",
-        what, key.string());
+    if (kind == SaveKind::DataFolder)
+        Log::Error("{}. The game goes on; further save failures in {} are not reported", what, key.string());
+    else
+        Log::Error("{}. The game goes on; further failures of this kind are not reported this run", what);
     return true;
 }
 

@@ -67,10 +67,28 @@ bool WriteFileAtomic(const std::filesystem::path& path, const std::string& bytes
 // mode. False if it cannot be made.
 bool EnsureDirectory(const std::filesystem::path& dir, std::string* error = nullptr);
 
-// A save into the data folder `folder` failed (`what` says which file and why). Logs one error line
-// the first time for that folder in this run and nothing afterwards: a device whose storage is full
-// or read-only would otherwise say so on every save. True when it logged. Thread-safe.
-bool ReportSaveFailure(const std::filesystem::path& folder, const std::string& what);
+// What a failed save was of: each kind is reported once per run.
+enum class SaveKind {
+    DataFolder,       // the folder itself cannot be used or written
+    Progress,         // prefs.json
+    Settings,         // the switches
+    DeviceId,         // device_id
+    ShaderCache,      // the window's linked shader programs
+    AnalyticsQueue,   // the upload queue
+    AnalyticsEvents,  // the local events file
+};
+
+// A save of `kind` into the data folder `folder` failed (`what` says which file and why). Logs one
+// error line the first time for that kind and folder in this run and nothing afterwards: a device
+// whose storage is full or read-only would otherwise say so on every save, while each thing that is
+// not being kept is still named (progress and events failing alike give two lines, not one line
+// blaming whichever failed first).
+// Once a folder was reported unusable (DataFolder), nothing more is reported for it: every save there
+// fails for that one reason. True when it logged. Thread-safe.
+bool ReportSaveFailure(SaveKind kind, const std::filesystem::path& folder, const std::string& what);
+
+// The file in a data folder that the game holding it keeps locked (app/DataFolderLock.h).
+inline constexpr const char* DataFolderLockName = "chowline.lock";
 
 // Deletes what killed saves left in `dir`: the temporary files "<name>.tmp<pid>-<n>" of
 // WriteFileAtomic whose process no longer runs. Returns how many were removed.

@@ -80,7 +80,7 @@ void Prefs::Save() {
     std::string error;
     // The old file stays whole; a storage that keeps failing is reported once, not per change.
     if (!WriteFileAtomic(_file, j.dump(2) + "\n", &error))
-        ReportSaveFailure(_file.parent_path(), "Preferences not saved: " + error);
+        ReportSaveFailure(SaveKind::Progress, _file.parent_path(), "Preferences not saved: " + error);
 }
 
 }  // namespace engine

@@ -49,7 +49,8 @@ std::string LoadOrCreateDeviceId(const std::filesystem::path& dataDir) {
     }
     std::string error;
     if (!WriteFileAtomic(file, id + "\n", &error))
-        ReportSaveFailure(dataDir, "Device id not saved (a new one is made next launch): " + error);
+        ReportSaveFailure(SaveKind::DeviceId, dataDir,
+                          "Device id not saved (a new one is made next launch): " + error);
     return id;
 }
 

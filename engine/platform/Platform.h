@@ -29,7 +29,8 @@ struct PixelRect {
     bool operator==(const PixelRect&) const = default;
 };
 
-enum class Key { Escape, Space };
+// F5 reloads the content in a window run (a designer's key; phones have none).
+enum class Key { Escape, Space, F5 };
 
 // What the game asks the audio device for; a backend without audio ignores it.
 enum class SoundId { Bite, PoisonedBite, Tap, ButtonClick, LevelComplete, StageUp, CountTick, Medal };

@@ -4,9 +4,11 @@
 
 #include "fuzz/entries/AnalyticsConfigEntry.h"
 #include "fuzz/entries/AnalyticsQueueEntry.h"
+#include "fuzz/entries/ContentFileEntries.h"
 #include "fuzz/entries/LevelDataEntry.h"
 #include "fuzz/entries/LinkEntry.h"
 #include "fuzz/entries/PrefsEntry.h"
+#include "fuzz/entries/ReplayEntry.h"
 #include "fuzz/entries/ScriptEntry.h"
 #include "fuzz/entries/SettingsFileEntry.h"
 
@@ -25,6 +27,9 @@ std::span<const FuzzTarget> FuzzTargets() {
         FuzzTarget{"analytics_config", FuzzAnalyticsConfig, OversizedAnalyticsConfigs},
         FuzzTarget{"link", FuzzLink, OversizedLinks},
         FuzzTarget{"script", FuzzScript, OversizedScripts},
+        FuzzTarget{"food_data", FuzzFoodData, OversizedFoodData},
+        FuzzTarget{"scene_data", FuzzSceneData, OversizedSceneData},
+        FuzzTarget{"replay", FuzzReplay, OversizedReplays},
     };
     return targets;
 }

@@ -129,8 +129,9 @@ int HeadView::Weight() const {
 
 void HeadView::Eat(const FoodItem& item) {
     HeadProgress& progress = Progress();
-    // While poisoned the timer refuses the action: good food adds nothing.
-    _timer.TryExecute([&] { progress.SetWeight(item.Weight() + progress.Weight()); });
+    // While poisoned the timer refuses the action: good food adds nothing. The progress adds with
+    // saturation, so a target near the top of the 32-bit range is reached rather than wrapped past.
+    _timer.TryExecute([&] { progress.Eat(item.Weight()); });
     PlayIfSet(_goodFeedback);
     HeadAnimation& animation = Animation();
     animation.StartChewingAnimation(progress.Weight(),

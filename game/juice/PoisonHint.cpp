@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
@@ -15,19 +14,28 @@ namespace chowline {
 namespace {
 constexpr float FadeIn = 0.25f;
 constexpr float FadeOut = 0.4f;
+
+// True when progress at level index `currentLevel`, with the zero-based level number `fakeLevel`
+// shown, means the player has finished a level with bad food.
+bool HasMetPoison(int currentLevel, int fakeLevel, const LevelSettingsArray& levels) {
+    const auto first = std::find_if(levels.begin(), levels.end(),
+                                    [](const LevelSettings& level) { return level.IsBadFoodActive(); });
+    if (first == levels.end()) return false;
+    const long long firstPoisoned = first - levels.begin();
+    // Past the last record the shown number runs ahead of the index: the last level (at or after
+    // the first poisoned one) has been finished at least once.
+    return currentLevel > firstPoisoned || fakeLevel > currentLevel;
+}
 }  // namespace
 
-void PoisonHint::Construct(Game& game) {
+void PoisonHint::Construct(Game& game, const LevelSettingsArray& levels) {
     _game = &game;
+    // The session has read the saved keys by now and has not advanced a level yet.
+    _done = HasMetPoison(game.CurrentLevel(), game.FakeLevel(), levels);
 }
 
 void PoisonHint::Update() {
     if (_done || !_game) return;
-    engine::Prefs& prefs = engine::Engine::Get().prefs();
-    if (prefs.GetInt(ShownKey, 0) != 0) {
-        _done = true;
-        return;
-    }
     _game->Spawner().CopyItems(_items);
     const bool poisoned = std::any_of(_items.begin(), _items.end(), [](const FoodItem* item) {
         return dynamic_cast<const PoisonedFood*>(item);
@@ -35,7 +43,6 @@ void PoisonHint::Update() {
     if (!poisoned) return;
     if (engine::GameObject* other = waitWhileActive.Get(); other && other->activeInHierarchy()) return;
     _done = true;
-    prefs.SetInt(ShownKey, 1);
     Show();
 }
 

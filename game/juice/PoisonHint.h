@@ -1,12 +1,14 @@
 #pragma once
-// Teaches the poison: the first time a poisoned item rides the belt (once per installation, kept
-// in the preferences under ShownKey) a short hint fades in, stays a few seconds and fades out.
+// Teaches the poison: the first time in a run that a poisoned item rides the belt, a short hint
+// fades in, stays a few seconds and fades out. A player whose saved progress is already past the
+// first level with bad food has met poison there and never sees it; nothing of its own is saved.
 // Play goes on under it; the hint takes no input.
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/di/Container.h"
+#include "game/settings/LevelSettings.h"
 #include "game/world/Game.h"
 
 namespace engine::ui {
@@ -19,11 +21,10 @@ class FoodItem;
 
 class PoisonHint : public engine::Component, public engine::di::Injectable {
 public:
-    // Set to 1 once the hint has been shown.
-    static constexpr const char* ShownKey = "PoisonHintShown";
-
     CHOWLINE_INJECT(engine::di::Injectable, &PoisonHint::Construct)
-    void Construct(Game& game);
+    // Reads the progress the session loaded from the saved keys: the hint is off for this run when
+    // the saved level is past the first level with bad food, or the last level was finished before.
+    void Construct(Game& game, const LevelSettingsArray& levels);
 
     // --- authored ---
     // The hint's object, inactive until it is shown.
@@ -37,8 +38,8 @@ public:
 private:
     void Show();
 
-    Game* _game = nullptr;  // injected; outlives the panel
-    bool _done = false;
+    Game* _game = nullptr;          // injected; outlives the panel
+    bool _done = false;             // shown in this run, or not needed at all
     std::vector<FoodItem*> _items;  // the spawner's list, kept to reuse its storage
 };
 

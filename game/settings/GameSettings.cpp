@@ -71,8 +71,8 @@ bool GameSettings::Save() const {
     json[VibrKey] = _isVibrOn;
     std::string error;
     if (!engine::WriteFileAtomic(_filePath, engine::serial::WriteStringRecord(json.dump(4)), &error)) {
-        // Logged once per data folder: a full or read-only storage would otherwise say so per save.
-        engine::ReportSaveFailure(std::filesystem::path(_filePath).parent_path(),
+        // Logged once per run: a full or read-only storage would otherwise say so per save.
+        engine::ReportSaveFailure(engine::SaveKind::Settings, std::filesystem::path(_filePath).parent_path(),
                                   "Cannot save settings file " + _filePath + ": " + error);
         return false;
     }

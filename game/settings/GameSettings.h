@@ -44,7 +44,7 @@ public:
 
     // Writes the three switches to the file, replacing it in one step: a crash or a failed write
     // leaves the old file whole. Returns false on failure, logged as one error line the first time
-    // for the data folder (engine::ReportSaveFailure).
+    // in the run (engine::ReportSaveFailure).
     bool Save() const;
     // Reads the file, if there is one, and sets the switches it holds without raising events.
     // A damaged file is logged as one error line and changes nothing; returns false then.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -11,6 +12,8 @@
 #include <string_view>
 
 #include "engine/core/FileIO.h"
+#include "engine/serial/JsonDocument.h"
+#include "game/settings/RecordSchema.h"
 
 namespace chowline {
 
@@ -26,43 +29,54 @@ public:
         : _source(source), _index(index), _warnings(warnings) {}
 
     LevelSettings Read(const json& record) const {
-        if (!record.is_object())
-            throw LevelDataError(
-                fmt::format("{}: level {}: a level record must be a JSON object, found {} {}", _source,
-                            _index, record.type_name(), Shown(record)));
         LevelSettings s;
-        for (const auto& [key, value] : record.items()) ReadField(s, key, value);
+        Schema().Read(record, s, _source, fmt::format("level {}", _index));
         Check(s);
         return s;
     }
 
+    // Every field of a level record, with its type and meaning; the rules between fields are
+    // checked in Check().
+    static const RecordSchema<LevelSettings>& Schema() {
+        using L = LevelSettings;
+        static const RecordSchema<L> schema = [] {
+            RecordSchema<L> r(
+                "a level record",
+                "One object per level, in play order; the first is level 1 on screen and level 0 in "
+                "messages. A missing field keeps its default.");
+            r.Integer("_targetWeight", &L::_targetWeight, INT_MIN, INT_MAX,
+                      "kilograms to eat to finish the level; at least _progressStages")
+                .Integer("_progressStages", &L::_progressStages, INT_MIN, INT_MAX,
+                         "stages the target is split into (the head grows at each); at least 1")
+                .Number("_movementSpeed", &L::_movementSpeed,
+                        "belt speed in units per second; 0 or below gets a warning (the food never arrives)")
+                .Bool("_isComplicated", &L::_isComplicated,
+                      "every stage-up speeds the level up by a tenth of its base speed per stage number")
+                .Bool("_isBadFoodActive", &L::_isBadFoodActive, "poisoned food comes too")
+                .Bool("_isHorizontalMovingFoodActive", &L::_isHorizontalMovingFoodActive,
+                      "read and kept, but nothing plays it (the two fields below switch sideways food)")
+                .Bool("_badFoodHorizontalMovement", &L::_badFoodHorizontalMovement,
+                      "poisoned food may move sideways")
+                .Bool("_goodFoodHorizontalMovement", &L::_goodFoodHorizontalMovement,
+                      "good food may move sideways")
+                .Vec2("_foodSpawnTimerSteps", &L::_foodSpawnTimerSteps,
+                      "min and max seconds between two items; negative parts or min above max get a warning")
+                .IVec2(
+                    "_goodToBadFoodRatio", &L::_goodToBadFoodRatio,
+                    "odds of good against poisoned food while bad food is active; must add up to more than 0")
+                .IVec2("_horizontalVelocityDenominatorSpread", &L::_horizontalVelocityDenominatorSpread,
+                       "range of the divisor of a sideways item's speed (bigger: slower); must not include 0")
+                .Number("_goodFoodHorizontalMovementChance", &L::_goodFoodHorizontalMovementChance,
+                        "chance, 0 to 1, that a good item moves sideways (outside 0 to 1: a warning)")
+                .Number("_badFoodHorizontalMovementChance", &L::_badFoodHorizontalMovementChance,
+                        "chance, 0 to 1, that a poisoned item moves sideways (outside 0 to 1: a warning)");
+            return r;
+        }();
+        return schema;
+    }
+
 private:
-    // Values in messages are cut short so that a huge value cannot flood the log.
-    static constexpr size_t ShownLength = 60;
-    static std::string Shown(const json& value) {
-        std::string text;
-        AppendShown(text, value);
-        if (text.size() > ShownLength) text = text.substr(0, ShownLength - 3) + "...";
-        return text;
-    }
-    // Appends `value` as dump() writes it, but stops once the text is past ShownLength: a deeply
-    // nested value dumped whole would recurse as deep and exhaust the stack. Each level of nesting
-    // adds a bracket, so this recursion stays within ShownLength levels.
-    static void AppendShown(std::string& text, const json& value) {
-        if (text.size() > ShownLength) return;
-        if (!value.is_structured()) {
-            text += value.dump();
-            return;
-        }
-        const bool object = value.is_object();
-        text += object ? '{' : '[';
-        for (auto it = value.begin(); it != value.end() && text.size() <= ShownLength; ++it) {
-            if (it != value.begin()) text += ',';
-            if (object) text += json(it.key()).dump() + ':';
-            AppendShown(text, it.value());
-        }
-        text += object ? '}' : ']';
-    }
+    static std::string Shown(const json& value) { return engine::serial::ShortJson(value); }
     static std::string Shown(glm::vec2 v) { return fmt::format("[{},{}]", v.x, v.y); }
     static std::string Shown(glm::ivec2 v) { return fmt::format("[{},{}]", v.x, v.y); }
 
@@ -76,77 +90,6 @@ private:
         if (_warnings)
             _warnings->push_back(
                 fmt::format("{}: level {}: field \"{}\" = {}: {}", _source, _index, field, value, why));
-    }
-
-    static bool IsInt(const json& v) {
-        if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max();
-        if (v.is_number_integer()) {
-            auto i = v.get<std::int64_t>();
-            return i >= std::numeric_limits<std::int32_t>::min() &&
-                   i <= std::numeric_limits<std::int32_t>::max();
-        }
-        return false;
-    }
-    // Any JSON number that a float holds as a finite value.
-    static bool IsFloat(const json& v) {
-        if (!v.is_number()) return false;
-        double d = v.get<double>();
-        return std::isfinite(d) && std::fabs(d) <= static_cast<double>(FLT_MAX);
-    }
-    static bool IsPair(const json& v, bool (*part)(const json&)) {
-        return v.is_array() && v.size() == 2 && part(v[0]) && part(v[1]);
-    }
-
-    int Int(std::string_view field, const json& v) const {
-        if (!IsInt(v)) Fail(field, Shown(v), "must be a 32-bit integer");
-        return static_cast<int>(v.get<std::int64_t>());
-    }
-    float Float(std::string_view field, const json& v) const {
-        if (!IsFloat(v)) Fail(field, Shown(v), "must be a finite number");
-        return static_cast<float>(v.get<double>());
-    }
-    bool Bool(std::string_view field, const json& v) const {
-        if (!v.is_boolean()) Fail(field, Shown(v), "must be true or false");
-        return v.get<bool>();
-    }
-    glm::vec2 Vec2(std::string_view field, const json& v) const {
-        if (!IsPair(v, IsFloat)) Fail(field, Shown(v), "must be a pair of numbers [x, y]");
-        return {static_cast<float>(v[0].get<double>()), static_cast<float>(v[1].get<double>())};
-    }
-    glm::ivec2 IVec2(std::string_view field, const json& v) const {
-        if (!IsPair(v, IsInt)) Fail(field, Shown(v), "must be a pair of 32-bit integers [x, y]");
-        return {static_cast<int>(v[0].get<std::int64_t>()), static_cast<int>(v[1].get<std::int64_t>())};
-    }
-
-    void ReadField(LevelSettings& s, const std::string& key, const json& v) const {
-        if (key == "_targetWeight")
-            s._targetWeight = Int(key, v);
-        else if (key == "_progressStages")
-            s._progressStages = Int(key, v);
-        else if (key == "_movementSpeed")
-            s._movementSpeed = Float(key, v);
-        else if (key == "_isComplicated")
-            s._isComplicated = Bool(key, v);
-        else if (key == "_isBadFoodActive")
-            s._isBadFoodActive = Bool(key, v);
-        else if (key == "_isHorizontalMovingFoodActive")
-            s._isHorizontalMovingFoodActive = Bool(key, v);
-        else if (key == "_badFoodHorizontalMovement")
-            s._badFoodHorizontalMovement = Bool(key, v);
-        else if (key == "_goodFoodHorizontalMovement")
-            s._goodFoodHorizontalMovement = Bool(key, v);
-        else if (key == "_foodSpawnTimerSteps")
-            s._foodSpawnTimerSteps = Vec2(key, v);
-        else if (key == "_goodToBadFoodRatio")
-            s._goodToBadFoodRatio = IVec2(key, v);
-        else if (key == "_horizontalVelocityDenominatorSpread")
-            s._horizontalVelocityDenominatorSpread = IVec2(key, v);
-        else if (key == "_goodFoodHorizontalMovementChance")
-            s._goodFoodHorizontalMovementChance = Float(key, v);
-        else if (key == "_badFoodHorizontalMovementChance")
-            s._badFoodHorizontalMovementChance = Float(key, v);
-        else
-            Fail(key, Shown(v), "unknown field");
     }
 
     // Checked on the whole record, defaults included, since some rules relate two fields. Refused
@@ -213,25 +156,30 @@ private:
 
 }  // namespace detail
 
+const SchemaDoc& LevelRecordSchema() {
+    return detail::LevelSettingsReader::Schema();
+}
+
 LevelSettingsArray LoadLevelSettingsFromText(const std::string& text, const std::string& sourceName,
                                              std::vector<std::string>* warnings) {
-    json root;
     try {
-        root = json::parse(text);
-    } catch (const json::exception& e) {  // a syntax error, or a number beyond a double's range
-        throw LevelDataError(fmt::format("{}: not valid JSON: {}", sourceName, e.what()));
-    }
-    if (!root.is_array())
-        throw LevelDataError(fmt::format("{}: must hold a JSON array of level records, found {}", sourceName,
-                                         root.type_name()));
-    if (root.empty())
-        throw LevelDataError(fmt::format("{}: holds no level; the game needs at least one", sourceName));
+        const json root = engine::serial::ParseJsonDocument(text, sourceName);
+        if (!root.is_array())
+            throw LevelDataError(fmt::format("{}: must hold a JSON array of level records, found {}",
+                                             sourceName, root.type_name()));
+        if (root.empty())
+            throw LevelDataError(fmt::format("{}: holds no level; the game needs at least one", sourceName));
 
-    LevelSettingsArray levels;
-    levels.reserve(root.size());
-    for (size_t i = 0; i < root.size(); ++i)
-        levels.push_back(detail::LevelSettingsReader(sourceName, i, warnings).Read(root[i]));
-    return levels;
+        LevelSettingsArray levels;
+        levels.reserve(root.size());
+        for (size_t i = 0; i < root.size(); ++i)
+            levels.push_back(detail::LevelSettingsReader(sourceName, i, warnings).Read(root[i]));
+        return levels;
+    } catch (const engine::serial::JsonDocumentError& e) {
+        throw LevelDataError(e.what());
+    } catch (const RecordError& e) {
+        throw LevelDataError(e.what());
+    }
 }
 
 LevelSettingsArray LoadLevelSettings(const std::filesystem::path& path, std::vector<std::string>* warnings) {

@@ -12,6 +12,7 @@
 namespace chowline {
 
 class LevelSettings;
+class SchemaDoc;
 namespace detail {
 class LevelSettingsReader;
 }
@@ -65,6 +66,9 @@ private:
     float _goodFoodHorizontalMovementChance = 0.f;
     float _badFoodHorizontalMovementChance = 0.f;
 };
+
+// The fields of a level record, as levels.json takes them and the data files' documentation shows.
+const SchemaDoc& LevelRecordSchema();
 
 // A level file is a few kilobytes; a file past this is not one.
 inline constexpr std::size_t MaxLevelFileBytes = 4u << 20;

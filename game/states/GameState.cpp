@@ -25,6 +25,9 @@ void GameState::Construct(HeadView& headView) {
     headView.PoisonTick.Subscribe([self](float progress, int timeLeft) {
         if (auto* s = self.Get()) s->OnHeadPoison(progress, timeLeft);
     });
+    _states.StateChanged.Subscribe([self](GameLoopState* /*previous*/, GameLoopState* current) {
+        if (auto* s = self.Get()) s->LockPauseForBonus(current);
+    });
     for (GameLoopState* state : gameObject().GetComponentsInChildren<GameLoopState>(true)) {
         state->Create(_states);
         _states.PushState(*state);
@@ -72,6 +75,15 @@ void GameState::OnProgressChanged(float percent, int value) {
 
 void GameState::OnProgressComplete(int /*weight*/) {
     _states.Execute<MultiplierState>();
+}
+
+// Reaching the target slides the play panel out with its pause button still on screen for 0.25 s;
+// a pause then would come back to play under the bonus phase's camera and lowered belt. From the
+// bonus phase's request until the next state is requested the button takes no press (Esc presses
+// it too, so Esc does nothing either); every timing stays as it was.
+void GameState::LockPauseForBonus(GameLoopState* current) {
+    PauseMenuButton* button = nullptr;
+    if (TryGetButton(button)) button->Locked = dynamic_cast<MultiplierState*>(current) != nullptr;
 }
 
 void GameState::OnHeadPoison(float progress, int timeLeft) {

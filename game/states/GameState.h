@@ -1,8 +1,9 @@
 #pragma once
 // The application state in which the game is played: the game screen, whose subtree holds one panel
 // per in-game state. It owns the machine over those panels, starts each level with the startup
-// state, moves to the bonus phase when the head reaches its target, wires the four game buttons and
-// feeds the progress and poison widgets from the head.
+// state, moves to the bonus phase when the head reaches its target (the pause button then takes no
+// press until the next state), wires the four game buttons and feeds the progress and poison
+// widgets from the head.
 #include "engine/core/Ref.h"
 #include "game/app/IApplicationState.h"
 #include "game/app/StateMachine.h"
@@ -39,6 +40,8 @@ private:
     void OnProgressChanged(float percent, int value);
     void OnProgressComplete(int weight);
     void OnHeadPoison(float progress, int timeLeft);
+    // After every switch: the pause button is locked while the bonus phase is current.
+    void LockPauseForBonus(GameLoopState* current);
 
     StateMachine<GameLoopState> _states;
     engine::Ref<HeadView> _headView;

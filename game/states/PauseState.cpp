@@ -68,9 +68,13 @@ void PauseState::OnEnterState() {
     _termsOfUseButton = Register<TermsOfUseButton>(&PauseState::TermsOfUseClicked, "TermsOfUseButton");
 }
 
-void PauseState::OnExitState() {
+void PauseState::SaveChangedSettings() {
     if (_isSettingsChanged) Settings().Save();
     _isSettingsChanged = false;
+}
+
+void PauseState::OnExitState() {
+    SaveChangedSettings();
     // A quick return has begun a newer visit: the buttons and their listeners are its own now.
     if (IsStaleTransition()) return;
     RemoveListeners();

@@ -5,7 +5,8 @@
 //
 // A quick return (pause, continue and pause again within the 0.25 s slide) is guarded: the earlier
 // visit's late exit work still saves what it changed, but leaves the panel shown and the new
-// visit's listeners in place, and its late entry work registers no second set of links.
+// visit's listeners in place, and its late entry work registers no second set of links. A page or
+// window that goes away with the menu open saves the toggles through SaveChangedSettings().
 #include "engine/core/Ref.h"
 #include "game/settings/GameSettings.h"
 #include "game/states/GameLoopState.h"
@@ -20,6 +21,9 @@ public:
 
     // Registers the three switches and shows their state, then slides in (GameLoopState::Enter).
     void Enter() override;
+    // Saves the settings now if a switch was toggled since the last save: for a page that is hidden
+    // or closed, or a window that closes, with the menu open (the menu's exit work may never run).
+    void SaveChangedSettings();
 
 protected:
     // Registers the three links.

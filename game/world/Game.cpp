@@ -111,6 +111,7 @@ void Game::SpeedUpMovement(int stage) {
 }
 
 void Game::SetNextLevel() {
+    ++_levelsFinished;
     int next = SavedLevel() + 1;
     int count = static_cast<int>(_settings.size());
     if (next >= count) {

@@ -59,6 +59,8 @@ public:
     // counter grows until the level number reaches MaxFakeLevel; there it stays (one line says so)
     // and the saved progress is kept as it is.
     void SetNextLevel();
+    // Levels ended (SetNextLevel calls) in this session: counts on where the level number stays.
+    int LevelsFinished() const { return _levelsFinished; }
 
     ItemSpawn& Spawner() { return *_spawn; }
 
@@ -81,6 +83,7 @@ private:
     float _currentMovementSpeed = 0.f;
     int _currentLevel = 0;
     int _fakeLevel = 0;
+    int _levelsFinished = 0;
     engine::EventToken _stageToken = 0;
     bool _badLevelReported = false;
     bool _badFakeLevelReported = false;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 #include "content/ContentData.h"
 #include "content/GameContent.h"
@@ -65,7 +66,7 @@ private:
     std::filesystem::path _path;
 };
 
-BalanceRow PlayOnce(const BalanceOptions& o, int levelIndex, std::uint64_t seed) {
+BalanceRow PlayOnce(const BalanceOptions& o, int levelIndex, BalancePlayer player, std::uint64_t seed) {
     ScratchFolder folder;
     // The saved level: the run's first level is the one to measure.
     engine::Prefs(folder.path() / "prefs.json").SetInt(Game::CurrentLevelKey, levelIndex);
@@ -81,6 +82,7 @@ BalanceRow PlayOnce(const BalanceOptions& o, int levelIndex, std::uint64_t seed)
     play::RunOptions run;
     run.seed = seed;
     run.autoplay = true;
+    if (player == BalancePlayer::Human) run.human = o.human;
     run.levels = 1;
     run.frames = static_cast<long>(std::ceil(o.maxSeconds / platform.FrameDelta()));
     run.contentDir = o.contentDir;
@@ -113,6 +115,7 @@ BalanceRow PlayOnce(const BalanceOptions& o, int levelIndex, std::uint64_t seed)
 
     BalanceRow row;
     row.level = levelIndex + 1;
+    row.player = player;
     row.seed = seed;
     row.runLimit = o.maxSeconds;
     row.finished = !result.levels.empty();
@@ -138,6 +141,10 @@ float Median(std::vector<float> v) {
 
 }  // namespace
 
+const char* PlayerName(BalancePlayer player) {
+    return player == BalancePlayer::Human ? "human" : "built-in";
+}
+
 std::vector<BalanceRow> RunBalance(const BalanceOptions& o) {
     if (o.runs < 1) throw std::invalid_argument("the balance report needs at least one run per level");
     auto data =
@@ -148,36 +155,42 @@ std::vector<BalanceRow> RunBalance(const BalanceOptions& o) {
         endless[e.index] = fmt::format("{} = {}: {}", e.field, e.value, e.why);
     std::vector<BalanceRow> rows;
     for (int level = 0; level < static_cast<int>(data.levels.size()); ++level) {
-        for (int i = 0; i < o.runs; ++i) {
-            rows.push_back(PlayOnce(o, level, o.firstSeed + static_cast<std::uint64_t>(i)));
-            if (auto it = endless.find(static_cast<size_t>(level)); it != endless.end())
-                rows.back().endless = it->second;
-            if (o.onRun) o.onRun(rows.back());
+        for (BalancePlayer player : {BalancePlayer::BuiltIn, BalancePlayer::Human}) {
+            for (int i = 0; i < o.runs; ++i) {
+                rows.push_back(PlayOnce(o, level, player, o.firstSeed + static_cast<std::uint64_t>(i)));
+                if (auto it = endless.find(static_cast<size_t>(level)); it != endless.end())
+                    rows.back().endless = it->second;
+                if (o.onRun) o.onRun(rows.back());
+            }
         }
     }
     return rows;
 }
 
 std::string BalanceCsv(const std::vector<BalanceRow>& rows) {
-    std::string out = "level,seed,seconds_to_target,good_bites,poisoned_bites,missed,bonus_score,finished\n";
+    std::string out =
+        "level,player,seed,seconds_to_target,good_bites,poisoned_bites,missed,bonus_score,finished\n";
     for (const auto& r : rows) {
         if (r.finished) {
-            out += fmt::format("{},{},{:.2f},{},{},{},{},1\n", r.level, r.seed, r.secondsToTarget,
-                               r.stats.goodBites, r.stats.poisonedBites, r.stats.missed, r.stats.score);
+            out += fmt::format("{},{},{},{:.2f},{},{},{},{},1\n", r.level, PlayerName(r.player), r.seed,
+                               r.secondsToTarget, r.stats.goodBites, r.stats.poisonedBites, r.stats.missed,
+                               r.stats.score);
         } else {
-            out += fmt::format("{},{},,,,,,0\n", r.level, r.seed);
+            out += fmt::format("{},{},{},,,,,,0\n", r.level, PlayerName(r.player), r.seed);
         }
     }
     return out;
 }
 
 std::string BalanceTable(const std::vector<BalanceRow>& rows) {
-    std::map<int, std::vector<const BalanceRow*>> byLevel;
-    for (const auto& r : rows) byLevel[r.level].push_back(&r);
-    constexpr const char* kRow = "{:>5} {:>4} {:>4}  {:>11} {:>13}  {:>8} {:>5}  {:>6}  {:>5}\n";
-    std::string out = fmt::format(kRow, "level", "runs", "done", "to target s", "(min-max)", "poisoned",
-                                  "(max)", "missed", "bonus");
-    for (const auto& [level, list] : byLevel) {
+    // Level by level, the built-in player first.
+    std::map<std::pair<int, BalancePlayer>, std::vector<const BalanceRow*>> groups;
+    for (const auto& r : rows) groups[{r.level, r.player}].push_back(&r);
+    constexpr const char* kRow = "{:>5} {:<8} {:>4} {:>4}  {:>11} {:>13}  {:>8} {:>5}  {:>6}  {:>5}\n";
+    std::string out = fmt::format(kRow, "level", "player", "runs", "done", "to target s", "(min-max)",
+                                  "poisoned", "(max)", "missed", "bonus");
+    for (const auto& [key, list] : groups) {
+        const auto& [level, player] = key;
         std::vector<float> seconds;
         float poisoned = 0.f, missed = 0.f, score = 0.f;
         int maxPoisoned = 0;
@@ -190,25 +203,26 @@ std::string BalanceTable(const std::vector<BalanceRow>& rows) {
             maxPoisoned = std::max(maxPoisoned, r->stats.poisonedBites);
         }
         if (seconds.empty()) {
-            out += fmt::format(kRow, level, list.size(), 0, "-", "", "-", "", "-", "-");
+            out += fmt::format(kRow, level, PlayerName(player), list.size(), 0, "-", "", "-", "", "-", "-");
             continue;
         }
         auto done = static_cast<float>(seconds.size());
         auto [lo, hi] = std::minmax_element(seconds.begin(), seconds.end());
-        out += fmt::format(kRow, level, list.size(), seconds.size(), fmt::format("{:.1f}", Median(seconds)),
-                           fmt::format("({:.1f}-{:.1f})", *lo, *hi), fmt::format("{:.1f}", poisoned / done),
-                           fmt::format("({})", maxPoisoned), fmt::format("{:.1f}", missed / done),
-                           fmt::format("{:.0f}", score / done));
+        out += fmt::format(kRow, level, PlayerName(player), list.size(), seconds.size(),
+                           fmt::format("{:.1f}", Median(seconds)), fmt::format("({:.1f}-{:.1f})", *lo, *hi),
+                           fmt::format("{:.1f}", poisoned / done), fmt::format("({})", maxPoisoned),
+                           fmt::format("{:.1f}", missed / done), fmt::format("{:.0f}", score / done));
     }
     out +=
         "to target: median game seconds from the start of play; poisoned, missed, bonus: means of finished "
         "runs\n";
-    for (const auto& [level, list] : byLevel) {
+    for (const auto& [key, list] : groups) {
         const auto unfinished =
             std::count_if(list.begin(), list.end(), [](const BalanceRow* r) { return !r->finished; });
         if (unfinished == 0) continue;
-        out += fmt::format("level {}: {} of {} runs not finished within the run limit of {:.0f} s", level,
-                           unfinished, list.size(), list.front()->runLimit);
+        out +=
+            fmt::format("level {}, {} player: {} of {} runs not finished within the run limit of {:.0f} s",
+                        key.first, PlayerName(key.second), unfinished, list.size(), list.front()->runLimit);
         out += list.front()->endless.empty()
                    ? "\n"
                    : fmt::format(" (practically endless: {})\n", list.front()->endless);

@@ -9,6 +9,7 @@
 #include "engine/core/FileIO.h"
 #include "engine/core/Text.h"
 #include "engine/platform/Devices.h"
+#include "engine/serial/JsonDocument.h"
 #include "play/tools/Script.h"
 
 namespace chowline::tools {
@@ -127,8 +128,8 @@ ReplayHeader ReadHeader(const json& j, const LineReader& r) {
     h.device = r.String(r.Field(j, "device"), "\"device\"");
     // The run is replayed on that device's screen: one this build does not know cannot be.
     if (!engine::FindDevice(h.device))
-        r.Fail(fmt::format("\"device\" names \"{}\", which is not a device this build knows ({})", h.device,
-                           engine::KnownDeviceNames()));
+        r.Fail(fmt::format("\"device\" names \"{}\", which is not a device this build knows ({})",
+                           engine::serial::CutText(h.device), engine::KnownDeviceNames()));
     h.screen = r.Screen(r.Field(j, "screen"));
     const json& files = r.Field(j, "files");
     if (!files.is_object()) r.Fail("\"files\" is not an object");
@@ -136,7 +137,8 @@ ReplayHeader ReadHeader(const json& j, const LineReader& r) {
     for (const auto& [name, bytes] : files.items()) {
         // Only the known saved files: a name from the file never picks a path.
         if (std::find(known.begin(), known.end(), name) == known.end())
-            r.Fail(fmt::format("\"files\" names \"{}\", which is not a saved file of the game", name));
+            r.Fail(fmt::format("\"files\" names \"{}\", which is not a saved file of the game",
+                               engine::serial::CutText(name)));
         auto raw = Unhex(r.String(bytes, "\"files." + name + "\""));
         if (!raw) r.Fail(fmt::format("\"files.{}\" is not hexadecimal bytes", name));
         h.files[name] = *raw;
@@ -156,7 +158,7 @@ ReplayFrame ReadFrame(const json& j, const LineReader& r) {
     if (auto it = j.find("k"); it != j.end()) {
         for (const json& k : r.Array(*it, 0, "\"k\"")) {
             auto key = KeyFromName(r.String(k, "a key of \"k\""));
-            if (!key) r.Fail(fmt::format("unknown key {} in \"k\"", k.dump()));
+            if (!key) r.Fail(fmt::format("unknown key {} in \"k\"", engine::serial::ShortJson(k)));
             f.keys.push_back(*key);
         }
     }

@@ -54,6 +54,8 @@ std::string_view KeyName(engine::Key key) {
             return "escape";
         case engine::Key::Space:
             return "space";
+        case engine::Key::F5:
+            return "f5";
     }
     return "?";
 }
@@ -65,7 +67,7 @@ std::optional<engine::Key> KeyFromName(std::string_view name) {
 }
 
 const std::vector<engine::Key>& AllKeys() {
-    static const std::vector<engine::Key> keys{engine::Key::Escape, engine::Key::Space};
+    static const std::vector<engine::Key> keys{engine::Key::Escape, engine::Key::Space, engine::Key::F5};
     return keys;
 }
 

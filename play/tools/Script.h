@@ -7,7 +7,7 @@
 //   1.60 move 300 900     drag (or hover) to a new position
 //   2.00 up               release where the pointer is
 //   9.00 tap 500 80       press and release within one frame
-//   12.0 key escape       the key (escape or space) is down in that frame
+//   12.0 key escape       the key (escape, space or f5) is down in that frame
 //
 // Times are game seconds and never decrease. An action runs in the first frame whose game time
 // has reached it; a press that would follow a release in the same frame waits for the next one.

@@ -95,8 +95,12 @@ ReplayOutcome ReplayRecording(const ReplayLog& log, const std::filesystem::path&
                               const std::filesystem::path& dataDir,
                               std::function<void(const play::LevelStats&)> onLevel) {
     const ReplayHeader& h = log.header;
+    // Empty but for the lock of the process running the replay.
     std::error_code ec;
-    if (!std::filesystem::is_empty(dataDir, ec) || ec)
+    bool empty = true;
+    for (const auto& item : std::filesystem::directory_iterator(dataDir, ec))
+        if (item.path().filename() != engine::DataFolderLockName) empty = false;
+    if (!empty || ec)
         throw ReplayError(
             fmt::format("the data folder {} is not empty: a replay starts from the recorded saved "
                         "files, so give it an empty or new folder",

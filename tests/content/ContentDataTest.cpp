@@ -34,22 +34,40 @@ TEST(ContentDataTest, BadFilesNameTheFileTheFieldAndTheValue) {
         const char* expected;
     } cases[] = {
         {"food.json", R"({"good": [], "bad": [{"name": "x"}]})",
-         "field \"good\": must hold at least one food"},
+         "food.json: field \"good\" = []: must hold at least 1 a good food"},
         {"food.json", R"({"good": [{"name": "a", "weight": -1}], "bad": [{"name": "x"}]})",
-         "field \"good[0].weight\": -1 is outside 0 to 1000000"},
+         "food.json: good[0]: field \"weight\" = -1: must be a whole number from 0 to 1000000"},
         {"food.json", R"({"good": [{"name": "a", "shape": "star"}], "bad": [{"name": "x"}]})",
-         "\"star\" is not one of sphere, box, cylinder, cone"},
+         "good[0]: field \"shape\" = \"star\": must be one of sphere, box, cylinder, cone"},
         {"food.json", R"({"good": [{"name": "a", "wieght": 3}], "bad": [{"name": "x"}]})",
-         "field \"good[0].wieght\": unknown field"},
-        {"food.json", "[1]", "the top level must be a JSON object"},
+         "good[0]: field \"wieght\" = 3: unknown field"},
+        {"food.json", R"({"good": [{"name": "a", "affectTime": 3}], "bad": [{"name": "x"}]})",
+         "good[0]: field \"affectTime\" = 3: unknown field"},
+        {"food.json", R"({"good": [{"name": "a"}, {"name": "a"}], "bad": [{"name": "x"}]})",
+         "good[1]: field \"name\" = \"a\": another food of the list has this name"},
+        {"food.json", R"({"good": [{"weight": 2}], "bad": [{"name": "x"}]})",
+         "good[0]: field \"name\" is missing"},
+        {"food.json", "[1]", "food.json: the top level must be a JSON object, found array [1]"},
+        {"food.json", R"({"good": [7], "bad": [{"name": "x"}]})",
+         "food.json: good[0]: a good food must be a JSON object, found number 7"},
         {"food.json", R"({"good": [{"name": "a", "colliderRadius": 0}], "bad": [{"name": "x"}]})",
-         "field \"good[0].colliderRadius\": 0 is outside 0.01 to 3"},
-        {"scene.json", R"({"camera": {}})", "field \"camera.menu\": is missing"},
+         "good[0]: field \"colliderRadius\" = 0: must be from 0.01 to 3"},
+        {"food.json", R"({"good": [{"name": "a", "color": [1, 0.5]}], "bad": [{"name": "x"}]})",
+         "good[0]: field \"color\" = [1,0.5]: must be three numbers [x, y, z]"},
+        {"scene.json", R"({"camera": {}})", "scene.json: camera: field \"menu\" is missing"},
         {"scene.json",
          R"({"camera": {"menu": {}, "stage": {}, "head": {}}, "belt": {}, "spawnPoints": [[0,0,0],[1,0,0]],
              "head": {"mouth": {"size": [0.2, -1, 1]}}})",
-         "field \"head.mouth.size\": [0.2,-1,1] is outside 0.01 to 10"},
-        {"scene.json", "{", "not valid JSON"},
+         "scene.json: head.mouth: field \"size\" = [0.2,-1,1]: must hold three numbers from 0.01 to 10"},
+        {"scene.json", R"({"camera": {"menu": {"FieldOfView": "wide"}, "stage": {}, "head": {}}})",
+         "scene.json: camera.menu: field \"FieldOfView\" = \"wide\": must be a finite number"},
+        {"scene.json", R"({"timings": {"multiplierTargetCPS": 0.5}})",
+         "scene.json: timings: field \"multiplierTargetCPS\" = 0.5: must be a whole number from 1 to 100000"},
+        {"scene.json", R"({"settings": {"_isMusicOn": 1}})",
+         "scene.json: settings: field \"_isMusicOn\" = 1: must be true or false"},
+        {"scene.json", R"({"spawnPoints": [[0, 0, 0]]})",
+         "scene.json: field \"spawnPoints\" = [[0,0,0]]: must list at least 2 points"},
+        {"scene.json", "{", "scene.json: line 1, column 2: not valid JSON"},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -68,7 +86,7 @@ TEST(ContentDataTest, BadFilesNameTheFileTheFieldAndTheValue) {
             ADD_FAILURE() << "accepted: " << c.text;
         } catch (const ContentError& e) {
             std::string msg = e.what();
-            EXPECT_NE(msg.find(c.file), std::string::npos) << msg;
+            EXPECT_EQ(msg.find((dir.path() / c.file).string() + ":"), 0u) << msg;
             EXPECT_NE(msg.find(c.expected), std::string::npos) << msg;
         }
     }
@@ -127,7 +145,10 @@ TEST(ContentDataTest, SceneLinksMustBeOpenable) {
         ParseSceneFile(scene, "scene.json");
         ADD_FAILURE() << "accepted a file link";
     } catch (const ContentError& e) {
-        EXPECT_NE(std::string(e.what()).find("links.contactUs"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(
+                      "links: field \"contactUs\" = \"file:///etc/passwd\": cannot be opened"),
+                  std::string::npos)
+            << e.what();
     }
 }
 

@@ -388,7 +388,7 @@ TEST(ReliabilityTest, DamagedContentStopsTheStartWithOneLineNamingFileAndField) 
         {"levels.json", "[{}, {\"_targetWeight\": \"x\"}]", "level 1: field \"_targetWeight\""},
         {"levels.json", "", "not valid JSON"},
         {"food.json", "[1]", "the top level must be a JSON object"},
-        {"scene.json", "{\"camera\": {}}", "field \"camera.menu\": is missing"},
+        {"scene.json", "{\"camera\": {}}", "camera: field \"menu\" is missing"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.text);
@@ -406,15 +406,23 @@ TEST(ReliabilityTest, DamagedContentStopsTheStartWithOneLineNamingFileAndField) 
 
 // --- the disk is full ----------------------------------------------------------------------------
 
-TEST(ReliabilityTest, AFullDiskKeepsTheOldSettingsAndProgressAndIsReportedOnce) {
+TEST(ReliabilityTest, AFullDiskKeepsTheOldSettingsAndProgressAndIsReportedOncePerKind) {
     struct Case {
         unsigned long limit;  // bytes a file may reach
         bool seedEvents;      // an earlier events file, already past the limit
         bool progressSaved;   // prefs.json (about 60 bytes) fits under the limit
+        // The error lines, one for each kind of file that could not be kept.
+        std::vector<std::string> reported;
     } cases[] = {
-        {0, true, false},    // nothing can be written at all
-        {30, false, false},  // every save is cut short after 30 bytes
-        {100, false, true},  // progress fits, the events (about 200 bytes a line) do not
+        {0, true, false, {"Analytics: cannot write", "Preferences not saved"}},  // nothing can be written
+        {30,
+         false,
+         false,
+         {"Analytics: cannot write", "Preferences not saved"}},  // every save cut short at 30 bytes
+        {100,
+         false,
+         true,
+         {"Analytics: cannot write"}},  // progress fits, the events (about 200 bytes a line) do not
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("file size limit " + std::to_string(c.limit));
@@ -440,7 +448,10 @@ TEST(ReliabilityTest, AFullDiskKeepsTheOldSettingsAndProgressAndIsReportedOnce) 
         auto r = e2e::RunChild(o);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(LevelLines(r.out).size(), 2u) << r.out;
-        EXPECT_EQ(ErrorLines(r.err).size(), 1u) << r.err;
+        auto errors = ErrorLines(r.err);
+        ASSERT_EQ(errors.size(), c.reported.size()) << r.err;
+        for (std::size_t i = 0; i < errors.size(); ++i)
+            EXPECT_NE(errors[i].find(c.reported[i]), std::string::npos) << errors[i];
 
         EXPECT_EQ(engine::ReadFile(dir.path() / "GameSettings", TestFileCap), settingsBefore);
         ExpectSeededSettings(dir.path());
@@ -860,7 +871,7 @@ TEST(SecurityTest, OnlyWholeWebAndMailAddressesAreOpened) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         auto lines = Lines(r.err, "scene.json");
         ASSERT_EQ(lines.size(), 1u) << r.err;
-        EXPECT_NE(lines[0].find("links.termsOfUse"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("links: field \"termsOfUse\""), std::string::npos) << lines[0];
         EXPECT_NE(lines[0].find(bad), std::string::npos) << lines[0];
         EXPECT_EQ(LevelLines(r.out).size(), 0u);
     }

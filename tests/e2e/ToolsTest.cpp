@@ -6,9 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/serial/StringRecord.h"
@@ -180,6 +182,29 @@ TEST(ToolsTest, ARecordedAutoplayRunReplaysToTheSameLinesSavedFilesAndEvents) {
     EXPECT_EQ(Events(replayed), events);
 }
 
+TEST(ToolsTest, TheHumanLikePlayerPlaysTheSameRunForTheSameSeedAndTapsAtItsOwnPace) {
+    auto play = [](std::vector<std::string> extra) {
+        TempDir data;
+        std::vector<std::string> args{"--headless", "--autoplay", "--levels",   "1",
+                                      "--seed",     "6",          "--data-dir", data.path().string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        auto r = Launch(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        auto lines = LevelLines(r.out);
+        EXPECT_EQ(lines.size(), 1u) << r.out;
+        return lines.empty() ? std::string() : lines.front();
+    };
+    auto score = [](const std::string& line) {
+        std::smatch m;
+        return std::regex_search(line, m, std::regex("score (\\d+)")) ? std::stoi(m[1]) : -1;
+    };
+    const std::string human = play({"--human"});
+    EXPECT_EQ(play({"--human"}), human);
+    const std::string builtIn = play({});
+    EXPECT_GT(score(builtIn), score(human)) << builtIn << "\n" << human;
+    EXPECT_GT(score(play({"--human", "--human-taps", "12"})), score(human));
+}
+
 TEST(ToolsTest, ReplaysOfOtherContentOrVersionsOrDamagedFilesAreRefused) {
     TempDir dir;
     auto record = dir.path() / "r.jsonl";
@@ -265,6 +290,12 @@ TEST(ToolsTest, BadScriptsAndClashingToolOptionsGetOneLineAndExitCodeTwo) {
         {{"--headless", "--runs", "3"}, "--balance"},
         {{"--balance"}, "--balance needs --out"},
         {{"--balance", "--out", dir.path().string(), "--data-dir", dir.path().string()}, "--data-dir"},
+        {{"--headless", "--human"}, "--autoplay"},
+        {{"--headless", "--autoplay", "--human-speed", "5"},
+         "--human-speed needs --autoplay --human or --balance"},
+        {{"--headless", "--autoplay", "--human", "--human-reaction", "-1"}, "-1 is not a number from 0 to 5"},
+        {{"--balance", "--out", dir.path().string(), "--human-taps", "nan"},
+         "nan is not a number from 0.1 to 60"},
     };
     for (const auto& c : cases) {
         auto r = Launch(c.args);
@@ -274,7 +305,7 @@ TEST(ToolsTest, BadScriptsAndClashingToolOptionsGetOneLineAndExitCodeTwo) {
     }
 }
 
-TEST(ToolsTest, TheBalanceReportWritesOneRowPerRunOfEveryLevel) {
+TEST(ToolsTest, TheBalanceReportWritesOneRowPerRunOfEveryLevelForEachPlayer) {
     TempDir dir;
     // The authored content cut to its first two levels keeps the test quick.
     auto content = dir.path() / "content";
@@ -292,21 +323,33 @@ TEST(ToolsTest, TheBalanceReportWritesOneRowPerRunOfEveryLevel) {
     std::istringstream csv(Read(out / "balance.csv"));
     std::string line;
     std::getline(csv, line);
-    EXPECT_EQ(line, "level,seed,seconds_to_target,good_bites,poisoned_bites,missed,bonus_score,finished");
-    std::vector<std::pair<int, int>> runs;
+    EXPECT_EQ(line,
+              "level,player,seed,seconds_to_target,good_bites,poisoned_bites,missed,bonus_score,finished");
+    std::vector<std::tuple<int, std::string, int>> runs;
+    std::map<std::string, int> score;
     while (std::getline(csv, line)) {
         std::vector<std::string> cells;
         std::istringstream row(line);
         for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
-        ASSERT_EQ(cells.size(), 8u) << line;
-        runs.emplace_back(std::stoi(cells[0]), std::stoi(cells[1]));
-        EXPECT_EQ(cells[7], "1") << line;
-        EXPECT_GT(std::stof(cells[2]), 1.f) << line;
-        EXPECT_GT(std::stoi(cells[3]), 0) << line;  // good bites
-        EXPECT_GT(std::stoi(cells[6]), 0) << line;  // bonus score
+        ASSERT_EQ(cells.size(), 9u) << line;
+        runs.emplace_back(std::stoi(cells[0]), cells[1], std::stoi(cells[2]));
+        EXPECT_EQ(cells[8], "1") << line;
+        EXPECT_GT(std::stof(cells[3]), 1.f) << line;
+        EXPECT_GT(std::stoi(cells[4]), 0) << line;  // good bites
+        EXPECT_GT(std::stoi(cells[7]), 0) << line;  // bonus score
+        score[cells[1]] += std::stoi(cells[7]);
     }
-    EXPECT_EQ(runs, (std::vector<std::pair<int, int>>{{1, 4}, {1, 5}, {2, 4}, {2, 5}}));
-    EXPECT_NE(r.out.find("level runs done"), std::string::npos) << r.out;
+    EXPECT_EQ(runs, (std::vector<std::tuple<int, std::string, int>>{{1, "built-in", 4},
+                                                                    {1, "built-in", 5},
+                                                                    {1, "human", 4},
+                                                                    {1, "human", 5},
+                                                                    {2, "built-in", 4},
+                                                                    {2, "built-in", 5},
+                                                                    {2, "human", 4},
+                                                                    {2, "human", 5}}));
+    // Six taps a second against ten: the human-like player's bonus is the smaller one.
+    EXPECT_LT(score["human"], score["built-in"]);
+    EXPECT_NE(r.out.find("level player   runs done"), std::string::npos) << r.out;
     if (r.err.find("matplotlib is missing") == std::string::npos) {
         EXPECT_EQ(Read(out / "balance.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
     }
@@ -356,12 +399,13 @@ TEST(ToolsTest, APracticallyEndlessLevelPlaysWithOneWarningAndTheBalanceReportSa
                           content.string()});
     ASSERT_EQ(report.exitCode, 0) << report.err;
     EXPECT_NE(
-        report.out.find("level 2: 1 of 1 runs not finished within the run limit of 900 s (practically "
-                        "endless: _movementSpeed = 1e+30: at this speed every item flies over the head's "
-                        "mouth)"),
+        report.out.find(
+            "level 2, human player: 1 of 1 runs not finished within the run limit of 900 s (practically "
+            "endless: _movementSpeed = 1e+30: at this speed every item flies over the head's "
+            "mouth)"),
         std::string::npos)
         << report.out;
-    EXPECT_NE(Read(dir.path() / "report" / "balance.csv").find("\n2,1,,,,,,0\n"), std::string::npos);
+    EXPECT_NE(Read(dir.path() / "report" / "balance.csv").find("\n2,human,1,,,,,,0\n"), std::string::npos);
 }
 
 }  // namespace

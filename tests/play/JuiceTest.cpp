@@ -1,7 +1,7 @@
 // The game's feedback, watched frame by frame in headless runs of the real game: weight popups, the
 // bar's punch, the stage flash, the result's count-up with its medal, the sound cues, the poison
-// hint shown once per installation, and the poison countdown and warning signs placed so that the
-// food coming out of the tunnel stays readable.
+// hint shown until saved progress is past the first poisoned level, and the poison countdown and warning
+// signs placed so that the food coming out of the tunnel stays readable.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "content/ContentData.h"
 #include "content/GameContent.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileIO.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -242,15 +243,71 @@ TEST(JuiceTest, TheFirstPoisonedItemBringsAHintOnceAndPlayGoesOnUnderIt) {
     });
     EXPECT_TRUE(shown);
     EXPECT_TRUE(playedWhileShown) << "the hint does not stop play";
-    EXPECT_EQ(engine::Prefs(dir.path() / "prefs.json").GetInt(PoisonHint::ShownKey), 1);
 
-    // The next launch on the same installation plays a poisoned level without it.
+    // The next launch on the same installation, saved past that level, plays poison without it.
+    const int saved = engine::Prefs(dir.path() / "prefs.json").GetInt(Game::CurrentLevelKey);
+    ASSERT_EQ(saved, 3);
     bool again = false;
-    PlayLevels(dir, 2, 1, [&](content::GameContent&) {
+    PlayLevels(dir, saved, 1, [&](content::GameContent&) {
         engine::GameObject* hint = Named("PoisonHint");
         if (hint && hint->activeInHierarchy()) again = true;
     });
     EXPECT_FALSE(again);
+}
+
+// Whether the poison hint comes up in a run of `levels` levels from saved preferences `saved`.
+bool HintShownInRun(const TempDir& dir, const std::map<std::string, int>& saved, int levels) {
+    engine::Prefs prefs(dir.path() / "prefs.json");
+    for (const auto& [key, value] : saved) prefs.SetInt(key, value);
+    bool shown = false;
+    PlayLevels(dir, saved.at(Game::CurrentLevelKey), levels, [&](content::GameContent&) {
+        engine::GameObject* hint = Named("PoisonHint");
+        shown = shown || (hint && hint->activeInHierarchy());
+    });
+    return shown;
+}
+
+TEST(JuiceTest, ThePoisonHintIsDecidedBySavedProgressAndSavesNothingOfItsOwn) {
+    // Level index 2 is the first with bad food; poison rides the belt in every level from there.
+    const struct {
+        const char* what;
+        std::map<std::string, int> saved;
+        int levels;
+        bool shown;
+    } cases[] = {
+        {"saved at the first level with bad food", {{Game::CurrentLevelKey, 2}}, 1, true},
+        {"reaching it within the run", {{Game::CurrentLevelKey, 1}}, 2, true},
+        {"saved past it: poison has been met", {{Game::CurrentLevelKey, 3}}, 1, false},
+        {"saved at the last level", {{Game::CurrentLevelKey, 9}, {Game::FakeLevelKey, 4}}, 1, false},
+        // An entry written by an older build is not read, and stays as it was.
+        {"an older build's entry", {{Game::CurrentLevelKey, 2}, {"PoisonHintShown", 1}}, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        EXPECT_EQ(HintShownInRun(dir, c.saved, c.levels), c.shown);
+
+        const auto text = engine::ReadFile(dir.path() / "prefs.json", TestFileCap);
+        ASSERT_TRUE(text);
+        std::string why;
+        const auto values = engine::Prefs::Parse(*text, &why);
+        ASSERT_TRUE(values) << why;
+        for (const auto& [key, value] : *values) {
+            const bool ours =
+                key == Game::CurrentLevelKey || key == Game::FakeLevelKey || key == "session_count";
+            if (ours) continue;
+            const auto before = c.saved.find(key);
+            if (before == c.saved.end())
+                ADD_FAILURE() << "a new saved key: " << key;
+            else
+                EXPECT_EQ(value, before->second) << key << " was changed";
+        }
+        auto level = [](const std::map<std::string, int>& keys) {
+            auto at = [&](const char* key) { return keys.count(key) ? keys.at(key) : 0; };
+            return at(Game::CurrentLevelKey) + at(Game::FakeLevelKey);
+        };
+        EXPECT_EQ(level(*values), level(c.saved) + c.levels) << "every level was played";
+    }
 }
 
 // The screen rectangle of a box mesh as the main camera sees it.

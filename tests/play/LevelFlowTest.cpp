@@ -1,15 +1,19 @@
 // Pauses, Esc and holds at the edges of the play phase, through the real game with the built-in
-// player reaching the target: a pause in the play panel's slide-out cannot cut the next level
-// short, Esc does what the pause button does where it is shown, and a hold begun before play
-// listens leaves the re-centred head where it is.
+// player reaching the target: nothing pauses the play panel's slide-out into the bonus phase, Esc
+// does what the pause button does where it is shown, and a hold begun before play listens leaves
+// the re-centred head where it is.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PlayedGame.h"
+#include "engine/ui/RectTransform.h"
 #include "game/states/CompleteState.h"
 #include "game/states/MultiplierState.h"
 #include "game/states/PauseState.h"
 #include "game/states/PlayState.h"
 #include "game/states/StartupState.h"
+#include "game/ui/ButtonMarkers.h"
 #include "game/world/Game.h"
 
 namespace {
@@ -28,26 +32,68 @@ void ToTheTarget(PlayedGame& game) {
     ASSERT_TRUE(game.RunUntil([&] { return game.Is<MultiplierState>(); }));
 }
 
-TEST(LevelFlowTest, APauseInThePlaySlideOutThenEndLevelLeavesTheNextLevelItsWholePlay) {
-    PlayedGame game(Autoplay());
-    ToTheTarget(game);
-    game.Tap(PauseButton);  // the play panel slides out for 0.25 s: its pause button still works
-    game.Frames(1);
-    ASSERT_TRUE(game.Is<PauseState>());
-    game.Frames(30);
-    game.Tap(EndLevelButton);
-    ASSERT_TRUE(game.RunUntil([&] { return game.Is<PlayState>(); }));
-    ASSERT_EQ(game.content().game().FakeLevel(), 1);
+// The centre of the play panel's pause button as drawn now, in window pixels.
+glm::vec2 PauseButtonNow(PlayedGame& game) {
+    auto* button = game.content().gameScreen().gameObject().GetComponentInChildren<PauseMenuButton>(true);
+    const engine::PixelRect r = button->GetComponent<engine::ui::RectTransform>()->ScreenRect();
+    return {r.x + r.width / 2, r.y + r.height / 2};
+}
 
-    // The old bonus phase's 7 s would have run out about 6.5 s into the new level's play.
-    const long playFrom = game.frame();
-    while (game.frame() < playFrom + 9 * 60) {
-        ASSERT_TRUE(game.Frame());
-        ASSERT_FALSE(game.Is<CompleteState>())
-            << "level 2 was cut short after " << (game.frame() - playFrom) / 60.f << " s of play";
+TEST(LevelFlowTest, NoPressInThePlaySlideOutPausesTheWayIntoTheBonusOrMovesItsTimes) {
+    // The bonus phase's request is the last frame ToTheTarget ran; the play panel, pause button and
+    // all, slides out over the next 15 frames and is gone in the 16th.
+    long resultAfter = 0;  // frames from the target to the result, undisturbed
+    {
+        PlayedGame game(Autoplay());
+        ToTheTarget(game);
+        const long target = game.frame();
+        ASSERT_TRUE(game.RunUntil([&] { return game.Is<CompleteState>(); }));
+        resultAfter = game.frame() - target;
     }
-    EXPECT_TRUE(game.Is<PlayState>());
-    EXPECT_LT(game.content().head().Weight(), 60) << "level 2 plays on towards its own target";
+    enum class Press { Tap, HoldThenLift, Esc };
+    int fingerPresses = 0;
+    for (Press press : {Press::Tap, Press::HoldThenLift, Press::Esc}) {
+        for (int slideFrame = 1; slideFrame <= 16; ++slideFrame) {
+            SCOPED_TRACE(::testing::Message() << (press == Press::Tap            ? "a tap"
+                                                  : press == Press::HoldThenLift ? "a press, released later"
+                                                                                 : "Esc")
+                                              << " in frame " << slideFrame << " of the slide-out");
+            PlayedGame game(Autoplay());
+            ToTheTarget(game);
+            const long target = game.frame();
+            const size_t soundsBefore = game.sounds().size();
+            game.Frames(slideFrame - 1);
+            // A finger presses the button where it is drawn now, while any of it is on the screen.
+            const glm::vec2 at = PauseButtonNow(game);
+            if (press != Press::Esc &&
+                (at.x < 0.f || at.x >= static_cast<float>(engine::Engine::Get().platform().ScreenSize().x)))
+                continue;
+            if (press != Press::Esc) ++fingerPresses;
+            if (press == Press::Tap) game.Tap(at);
+            if (press == Press::HoldThenLift) game.Hold(at);
+            if (press == Press::Esc) game.Key(engine::Key::Escape);
+            game.Frames(3);
+            game.Lift();
+            ASSERT_TRUE(game.RunUntil([&] { return game.Is<CompleteState>() || game.Is<PauseState>(); }));
+            ASSERT_FALSE(game.Is<PauseState>())
+                << "paused " << game.frame() - target << " frames after the target";
+            EXPECT_EQ(game.frame() - target, resultAfter);
+            EXPECT_EQ(std::count(game.sounds().begin() + static_cast<std::ptrdiff_t>(soundsBefore),
+                                 game.sounds().end(), engine::SoundId::ButtonClick),
+                      0)
+                << "the locked button clicked";
+            if (slideFrame != 16) continue;
+
+            // The next level's pause button works again.
+            ASSERT_TRUE(game.RunUntil(
+                [&] { return game.Is<PlayState>() && game.content().game().FakeLevel() == 1; }));
+            game.Frames(30);
+            game.Tap(PauseButton);
+            game.Frames(1);
+            EXPECT_TRUE(game.Is<PauseState>());
+        }
+    }
+    EXPECT_GE(fingerPresses, 4) << "the button left the screen before a finger could press it";
 }
 
 TEST(LevelFlowTest, EscDoesWhatThePauseButtonDoesWhereItIsShown) {
@@ -57,7 +103,7 @@ TEST(LevelFlowTest, EscDoesWhatThePauseButtonDoesWhereItIsShown) {
         bool pauses;
     } cases[] = {
         {"during play", -1, true},
-        {"as the play panel slides out after the target", 5, true},
+        {"as the play panel slides out after the target", 5, false},
         {"in the bonus phase, the play panel gone", 40, false},
         {"in the result phase", 15 + 420 + 30, false},
     };

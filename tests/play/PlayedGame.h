@@ -89,6 +89,7 @@ public:
         return dynamic_cast<T*>(content().gameScreen().States().Current()) != nullptr;
     }
     chowline::content::GameContent& content() { return _run->content(); }
+    chowline::play::GameRun& run() { return *_run; }
     float HeadX() { return content().head().transform().position().x; }
 
     // The test's own input, delivered by the platform at the start of the next frame. A tap presses
@@ -99,6 +100,8 @@ public:
     void Key(engine::Key key) { _keys.push_back(key); }
 
     const std::filesystem::path& dataDir() const { return _dir.path(); }
+    // The sounds played so far, oldest first.
+    const std::vector<engine::SoundId>& sounds() const { return _platform.Sounds(); }
 
 private:
     TempDir _dir;

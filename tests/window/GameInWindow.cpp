@@ -26,6 +26,8 @@ GameInWindow::GameInWindow(Options options) : _dir(std::make_unique<TempDir>()) 
     chowline::play::RunOptions run;
     run.seed = options.seed;
     run.autoplay = options.autoplay;
+    run.contentDir = options.content;
+    run.reloadKey = run.watch = options.reload;
     run.onBuilt = [this](chowline::content::GameContent&) {
         _renderer = std::make_unique<engine::GlRenderer>(*_platform);
         engine::Engine& e = engine::Engine::Get();

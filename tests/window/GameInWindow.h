@@ -2,6 +2,7 @@
 // The whole game in this test process, in a real window on the test display: a run stepped one frame
 // at a time on a fixed game-time step, whose frames can be read back as they are drawn. Tests look
 // at the game's own objects (the current in-game state, a label's rect) and at the pixels together.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +35,8 @@ public:
         bool autoplay = true;
         unsigned seed = 3;
         float step = 1.f / 60.f;
+        std::filesystem::path content{};  // empty: the shipped content
+        bool reload = false;              // F5 and changed content files reload it, as with --watch
     };
     explicit GameInWindow(Options options);
     ~GameInWindow();
@@ -60,6 +63,7 @@ public:
     }
     float time() const;
     engine::SdlPlatform& platform() { return *_platform; }
+    chowline::play::GameRun& run() { return *_run; }
 
 private:
     std::unique_ptr<TempDir> _dir;

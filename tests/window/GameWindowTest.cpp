@@ -36,6 +36,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/settings/GameSettings.h"
 #include "support/Process.h"
 #include "support/TempDir.h"
 
@@ -330,6 +331,19 @@ TEST_F(GameWindowTest, ThePauseMenuOverPlayDimsTheWholeScreenWithinTheDrawCallBu
                         return std::max({p.r, p.g, p.b}) < 130;
                     }),
               all * 95 / 100);
+}
+
+TEST_F(GameWindowTest, ASwitchOfThePauseMenuIsSavedWhenTheWindowGoesWithTheMenuOpen) {
+    // Esc opens the menu, a tap switches music off, and the run ends with the menu still open.
+    const auto script = dir.path() / "music.txt";
+    std::ofstream(script) << "3.0 key escape\n3.8 tap 100 815\n";
+    std::vector<std::string> argv = Command(4.5f, false, "0.0333333", 1000);
+    argv.insert(argv.end(), {"--script", script.string()});
+    testsupport::ProcessResult r = testsupport::Run(argv, Env());
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    chowline::GameSettings settings((dir.path() / "data").string());
+    ASSERT_TRUE(settings.Load()) << "no settings file was written\n" << r.err;
+    EXPECT_FALSE(settings.IsMusicOn());
 }
 
 // ---- The game's own icons ------------------------------------------------------------------------

@@ -218,6 +218,8 @@ void SdlPlatform::Impl::Handle(const SDL_Event& e) {
                 keys.push_back(Key::Escape);
             else if (e.key.keysym.scancode == SDL_SCANCODE_SPACE)
                 keys.push_back(Key::Space);
+            else if (e.key.keysym.scancode == SDL_SCANCODE_F5)
+                keys.push_back(Key::F5);
             break;
         default:
             break;

@@ -1,66 +1,84 @@
-// The browser backend's page-side half, run before the game's main(): the data folder in IndexedDB,
-// the page's lifecycle, and settings the page hands the game.
+// The browser backend's page-side half, run before the game's main(): the data folder, the page's
+// lifecycle, and settings the page hands the game.
 //
-// /data is emscripten's IDBFS: read from IndexedDB before main() runs (so the settings, progress and
-// analytics queue are there when the game is composed), and written back after any frame in which a
-// file under it was written, renamed or deleted.
+// /data is an in-memory folder that web_storage.js fills from IndexedDB before main() runs (so the
+// settings, progress and analytics queue are there when the game is composed), once this tab holds
+// the game (web_tabs.js: one tab plays at a time). Every file the game writes, renames or deletes
+// under it is noted, and written back after the frame in which it changed.
 var Module = typeof Module != 'undefined' ? Module : {};
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   var root = '/data';
   FS.mkdir(root);
-  FS.mount(IDBFS, {}, root);
 
   // Environment variables the page may pass (the analytics server's address and key).
   if (Module.chowlineEnv) {
     for (var name in Module.chowlineEnv) ENV[name] = String(Module.chowlineEnv[name]);
   }
 
-  var dirty = false;
-  var syncing = false;
+  // Changes are noted only once the saved files are in: loading them is not a change.
+  var tracking = false;
   var under = function (path) {
     return typeof path == 'string' && (path === root || path.indexOf(root + '/') === 0);
   };
-  var track = function (name, pathOf) {
+  var track = function (name, pathsOf) {
     var original = FS[name];
     FS[name] = function () {
       var result = original.apply(this, arguments);
-      if (under(pathOf.apply(null, arguments))) dirty = true;
+      if (tracking) {
+        var paths = pathsOf.apply(null, arguments);
+        for (var i = 0; i < paths.length; i++)
+          if (under(paths[i])) ChowlineStorage.markChanged(paths[i]);
+      }
       return result;
     };
   };
-  track('write', function (stream) { return stream && stream.path; });
-  track('rename', function (from) { return from; });
-  track('unlink', function (path) { return path; });
-  track('rmdir', function (path) { return path; });
-  track('truncate', function (path) { return path; });
-  track('ftruncate', function (fd) { var s = FS.getStream(fd); return s && s.path; });
+  var one = function (path) { return [path]; };
+  var streamPath = function (stream) { return [stream && stream.path]; };
+  track('write', streamPath);
+  // A file opened for writing and closed (also one left empty).
+  track('close', function (stream) { return stream && (stream.flags & 3) ? [stream.path] : []; });
+  track('rename', function (from, to) { return [from, to]; });
+  track('unlink', one);
+  track('rmdir', one);
+  track('mkdir', one);
+  track('truncate', one);
+  track('ftruncate', function (fd) { var s = FS.getStream(fd); return [s && s.path]; });
 
-  // Called at the end of every frame: one write-back at a time; saves made while one runs are
-  // written by the next.
+  // Called at the end of every frame (WebPlatform::EndFrame).
   Module.chowlinePersist = function () {
-    if (!dirty || syncing) return;
-    dirty = false;
-    syncing = true;
-    FS.syncfs(false, function (err) {
-      syncing = false;
-      if (err) console.warn('Chowline: saving to IndexedDB failed: ' + err);
-      Module.chowlineSaves = (Module.chowlineSaves || 0) + 1;
-      if (Module.onSaved) Module.onSaved(err);
-    });
+    ChowlineStorage.persist();
   };
+  Module.chowlineStorage = ChowlineStorage.status;
+  Module.chowlineTab = ChowlineTab.status;
 
-  // pagehide: the tab is closing or being frozen. Counts as going to the background; what waits
-  // in the data folder goes to IndexedDB now and the analytics queue goes out by beacon.
+  // pagehide: the tab is closing or being frozen. Counts as going to the background; the game
+  // saves what waits (a switch of the open pause menu), the small files are copied to localStorage
+  // at once and the IndexedDB write starts; the analytics queue goes out by beacon.
   window.addEventListener('pagehide', function () {
     Module.chowlineWentToBackground = true;
     if (Module._chowline_page_hide) Module._chowline_page_hide();
     Module.chowlinePersist();
   });
 
+  // Another tab took the game: this one never saves again, pauses as when hidden, then stops
+  // drawing and sounding under the card.
+  var lost = function () {
+    ChowlineStorage.stop();
+    Module.chowlineWentToBackground = true;
+    requestAnimationFrame(function () {
+      requestAnimationFrame(function () {
+        if (Module.pauseMainLoop) Module.pauseMainLoop();
+        if (typeof AL != 'undefined' && AL.currentCtx) AL.currentCtx.audioCtx.suspend();
+      });
+    });
+  };
+
   addRunDependency('chowline-data');
-  FS.syncfs(true, function (err) {
-    if (err) console.warn('Chowline: the saved data could not be read from IndexedDB: ' + err);
-    removeRunDependency('chowline-data');
-  });
+  ChowlineTab.claim(function () {
+    ChowlineStorage.load(root, function () {
+      tracking = true;
+      removeRunDependency('chowline-data');
+    });
+  }, lost);
 });

@@ -184,7 +184,8 @@ void ProgramBinaries::Save(const std::string& name, const std::string& key, GLui
     file += binary;
     std::string error;
     if (!EnsureDirectory(_folder, &error) || !WriteFileAtomic(FileFor(name), file, &error)) {
-        ReportSaveFailure(_folder, "Shader program " + name + " not kept for the next start: " + error);
+        ReportSaveFailure(SaveKind::ShaderCache, _folder,
+                          "Shader program " + name + " not kept for the next start: " + error);
         return;
     }
     ++_saved;

@@ -10,6 +10,7 @@
 
 using namespace chowline;
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 namespace {
 
@@ -147,9 +148,12 @@ TEST(LevelSettingsTest, ValuesInMessagesAreCutShortHoweverLongOrDeep) {
         std::string text;
         std::string says;
     } cases[] = {
-        {"[{}, " + deep + "]",
-         "level 1: a level record must be a JSON object, found array " + std::string(57, '[') + "..."},
-        {R"([{"_foodSpawnTimerSteps": )" + deep + "}]", R"(field "_foodSpawnTimerSteps" = [[[[)"},
+        {"[{}, " + deep + "]", "levels.json: line 1, column 37: values nest deeper than 32 levels here"},
+        {R"([{"_foodSpawnTimerSteps": )" + deep + "}]",
+         "levels.json: line 1, column 57: values nest deeper than 32 levels"},
+        {"[{}, " + std::string(20, '[') + std::string(20, ']') + "]",
+         "level 1: a level record must be a JSON object, found array " + std::string(20, '[') +
+             std::string(20, ']')},
         {R"([{"_targetWeight": ")" + std::string(100'000, '7') + R"("}])",
          R"(field "_targetWeight" = ")" + std::string(56, '7') + "...: must be"},
         {R"([{"_goodToBadFoodRatio": [{"b": 2, "a": [1, null]}, 1]}])",
@@ -183,7 +187,7 @@ TEST(LevelSettingsTest, RefusesFilesThatHoldNoLevelArray) {
             LoadLevelSettingsFromText(c.text, "levels.json");
             ADD_FAILURE() << "accepted";
         } catch (const LevelDataError& e) {
-            EXPECT_THAT(e.what(), HasSubstr("levels.json: "));
+            EXPECT_THAT(e.what(), StartsWith("levels.json:"));
             EXPECT_THAT(e.what(), HasSubstr(c.says));
         }
     }
