@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +25,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Runs the executable with its output on a pseudo-terminal (a colour terminal, TERM=xterm-256color)
-// and returns everything it wrote there.
-std::string RunInTerminal(const std::vector<std::string>& args) {
+// and returns everything it wrote there; nullopt, with the reason in `why`, where the system has no
+// pseudo-terminals to give (a container without /dev/pts).
+std::optional<std::string> RunInTerminal(const std::vector<std::string>& args, std::string& why) {
     std::vector<std::string> argv = {CHOWLINE_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
@@ -39,7 +42,10 @@ std::string RunInTerminal(const std::vector<std::string>& args) {
 
     int terminal = -1;
     const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
-    if (pid < 0) return "forkpty failed";
+    if (pid < 0) {
+        why = std::strerror(errno);
+        return std::nullopt;
+    }
     if (pid == 0) {
         ::execve(cargv[0], cargv.data(), cenv.data());
         ::_exit(127);
@@ -62,19 +68,24 @@ std::string RunInTerminal(const std::vector<std::string>& args) {
     return out;
 }
 
-TEST(TerminalTest, ColourTagsBecomeColoursOnATerminalAndStayAsWrittenElsewhere) {
-    TempDir shownDir, pipedDir;
-    auto args = [](const TempDir& data) {
-        return std::vector<std::string>{"--headless", "--autoplay", "--levels",   "1",
-                                        "--seed",     "1",          "--data-dir", data.path().string()};
-    };
-    const std::string shown = RunInTerminal(args(shownDir));
-    EXPECT_NE(shown.find("\x1b[34mLevel 1 started\x1b[39m"), std::string::npos) << shown;
-    EXPECT_EQ(shown.find("<color="), std::string::npos) << shown;
+std::vector<std::string> Level1(const TempDir& data) {
+    return {"--headless", "--autoplay", "--levels", "1", "--seed", "1", "--data-dir", data.path().string()};
+}
 
-    std::vector<std::string> piped = {CHOWLINE_BINARY};
-    for (auto& a : args(pipedDir)) piped.push_back(a);
-    auto r = testsupport::Run(piped);
+TEST(TerminalTest, ColourTagsBecomeColoursOnATerminal) {
+    TempDir dir;
+    std::string why;
+    const auto shown = RunInTerminal(Level1(dir), why);
+    if (!shown) GTEST_SKIP() << "no pseudo-terminal on this system: " << why;
+    EXPECT_NE(shown->find("\x1b[34mLevel 1 started\x1b[39m"), std::string::npos) << *shown;
+    EXPECT_EQ(shown->find("<color="), std::string::npos) << *shown;
+}
+
+TEST(TerminalTest, ColourTagsStayAsWrittenInAPipe) {
+    TempDir dir;
+    std::vector<std::string> argv = {CHOWLINE_BINARY};
+    for (auto& a : Level1(dir)) argv.push_back(a);
+    auto r = testsupport::Run(argv, {"TERM=xterm-256color"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("<color=blue>Level 1 started</color>"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
