@@ -128,6 +128,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
         ->check(Between(0.0, 1e9));
     auto* script =
         app.add_option("--script", o.script, "Drive the pointer and keys from a file of timed actions");
+    app.add_flag("--strict", o.strict, "A scripted tap that meets no button stops the run (exit code 2)")
+        ->needs(script);
     auto* record =
         app.add_option("--record", o.record, "Write the run's seed, device and inputs to a replay file");
     auto* replay =

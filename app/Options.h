@@ -24,6 +24,8 @@ struct Options {
     float screenshotAt = -1.f;
     // Seconds of game time per window frame (0: the real clock).
     float step = 0.f;
+    // A scripted tap that meets no button is an error (exit code 2), not a warning.
+    bool strict = false;
     // Tester and designer tools.
     std::string script;  // timed pointer and key actions drive the input
     std::string record;  // the run's inputs go to this replay file

@@ -113,7 +113,7 @@ void LogPlayed(const chowline::play::RunResult& r) {
 }
 
 chowline::tools::ToolInputs ToolsFor(const chowline::app::Options& o) {
-    chowline::tools::ToolInputs tools{{}, o.script, o.record, o.device};
+    chowline::tools::ToolInputs tools{{}, o.script, o.record, o.device, o.strict};
     if (!o.script.empty()) {
         tools.script = chowline::tools::LoadScript(o.script);
         chowline::tools::CheckScriptFits(tools.script, engine::FindDevice(o.device)->size, o.script);

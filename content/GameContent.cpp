@@ -78,7 +78,7 @@ void GameContent::BuildTemplates() {
     };
     for (const auto& f : _data.good) _good.push_back(food(f));
     for (const auto& f : _data.bad) _bad.push_back(food(f));
-    _screens = BuildScreenTemplates(_assets, _data, _engine.platform().ScreenSize());
+    _screens = BuildScreenTemplates(_assets, _data);
 }
 
 void GameContent::BuildScene() {
@@ -172,6 +172,7 @@ void GameContent::BuildScene() {
     safe.AddComponent<engine::ui::RectTransform>().Stretch();
     safe.AddComponent<SafeArea>();
     auto& screenRoot = safe.AddComponent<ScreenRoot>();
+    BuildTurnUprightCard(canvas);
 
     // The installers, in the order the context runs them.
     auto& startup = entry.AddComponent<StartupInstaller>();

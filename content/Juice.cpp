@@ -12,14 +12,17 @@ using engine::GameObject;
 
 void AddPlayJuice(GameObject& panel, const UiKit& kit, const ContentData& data, GameObject& bar,
                   GameObject& startupHint) {
-    const float unit = kit.unit();
     auto& juice = panel.AddComponent<BiteJuice>();
     juice.bar = bar.transform();
     juice.popupArea = panel.GetComponent<ui::RectTransform>();
     juice.gainColor = {1.f, 0.88f, 0.3f, 1.f};
     juice.lossColor = {0.86f, 0.62f, 1.f, 1.f};
-    juice.fontSize = 54.f * unit;
-    juice.rise = 170.f * unit;
+    juice.outlineColor = palette::Ink;
+    kit.Scaled(juice, [](BiteJuice& j, float u) {
+        j.fontSize = 54.f * u;
+        j.rise = 170.f * u;
+        j.outlineWidth = UiKit::OutlineWidth(j.fontSize, u);
+    });
     // A light wash over the whole screen, the HUD included, that fades at once.
     GameObject& flash = kit.Panel(panel, "StageFlash");
     auto& image = flash.AddComponent<ui::Image>();
@@ -45,8 +48,10 @@ void AddResultJuice(GameObject& panel, const UiKit& kit, ui::Label& result,
     auto& juice = panel.AddComponent<ResultJuice>();
     juice.resultField = result;
     juice.medals = medals;
-    juice.sparkSize = 30.f * kit.unit();
-    juice.burstRadius = 190.f * kit.unit();
+    kit.Scaled(juice, [](ResultJuice& j, float u) {
+        j.sparkSize = 30.f * u;
+        j.burstRadius = 190.f * u;
+    });
 }
 
 }  // namespace chowline::content

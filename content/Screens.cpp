@@ -19,6 +19,8 @@
 #include "game/ui/LinkNotice.h"
 #include "game/ui/PoisonWidget.h"
 #include "game/ui/ProgressWidget.h"
+#include "game/ui/SafeArea.h"
+#include "game/ui/TurnUprightCard.h"
 
 namespace chowline::content {
 
@@ -34,36 +36,40 @@ T& Marker(ui::Button& button) {
     return button.gameObject().AddComponent<T>();
 }
 
-// An on/off switch of the pause menu: the icon on a round plate, struck through and greyed when off.
+// An on/off switch of the pause menu: the icon on a round plate, struck through and greyed when off,
+// its name under the plate.
 template <class T>
-void Switch(const UiKit& kit, GameObject& parent, const char* name, const char* icon, glm::vec2 offset) {
-    GameObject& plate = kit.Box(parent, std::string(name) + "Plate", Centre, {150, 150}, offset);
+void Switch(const UiKit& kit, GameObject& row, const char* name, const char* icon) {
+    GameObject& cell = kit.Box(row, std::string(name) + "Switch", Centre, {150, 200});
+    GameObject& plate = kit.Box(cell, std::string(name) + "Plate", Top, {150, 150}, {0, -75});
     plate.AddComponent<ui::Image>().sprite =
         ui::MakeSprite("SwitchPlate", {1.f, 1.f, 1.f, 0.14f}, ui::SpriteShape::Circle);
+    // The button is the whole plate: a press anywhere on the drawn disc switches.
     auto& button = kit.Button(plate, name, UiKit::Icon(icon, palette::Good), Centre, {110, 110});
+    button.hitArea = plate.GetComponent<ui::RectTransform>();
+    button.hitShape = ui::HitShape::Circle;
     auto& marker = Marker<T>(button);
     marker._settingButton = button;
     marker._spriteOn = UiKit::Icon(icon, palette::Good);
     marker._spriteOff = UiKit::Icon(std::string(icon) + "_off", {0.62f, 0.62f, 0.68f, 1.f});
     marker._spriteStateOn.pressedSprite = UiKit::Icon(icon, {0.2f, 0.6f, 0.25f, 1.f});
     marker._spriteStateOff.pressedSprite = UiKit::Icon(std::string(icon) + "_off", {0.4f, 0.4f, 0.45f, 1.f});
-    kit.Outlined(kit.Text(plate, "Label", name, 28, {0.5f, 0.f}, {220, 44}, {0, -30}));
+    kit.Outlined(kit.Text(cell, "Label", name, 28, Bottom, {180, 44}, {0, 22}));
 }
 
 // A link of the pause menu: a light button with an icon and its name.
 template <class T>
-void Link(const UiKit& kit, GameObject& parent, const char* name, const char* icon, const std::string& url,
-          glm::vec2 offset) {
-    auto& button = kit.Button(parent, name, UiKit::Round(name, palette::Paper), Centre, {440, 84}, offset);
+void Link(const UiKit& kit, GameObject& column, const char* name, const char* icon, const std::string& url) {
+    auto& button = kit.Button(column, name, UiKit::Round(name, palette::Paper), Centre, {440, 90});
     kit.Picture(button.gameObject(), "Icon", UiKit::Icon(icon, palette::Ink), {0.f, 0.5f}, {48, 48}, {50, 0});
-    kit.Text(button.gameObject(), "Caption", name, 36, Centre, {320, 84}, {30, 0}, palette::Ink);
+    kit.Text(button.gameObject(), "Caption", name, 36, Centre, {320, 60}, {30, 0}, palette::Ink);
     Marker<T>(button)._url = url;
 }
 
 // A wide coloured button with an icon before its caption.
 ui::Button& Action(const UiKit& kit, GameObject& parent, const char* name, const char* icon,
-                   const char* caption, glm::vec4 colour, glm::vec2 offset) {
-    auto& button = kit.Button(parent, name, UiKit::Round(name, colour), Bottom, {380, 100}, offset);
+                   const char* caption, glm::vec4 colour) {
+    auto& button = kit.Button(parent, name, UiKit::Round(name, colour), Centre, {380, 100});
     kit.Picture(button.gameObject(), "Icon", UiKit::Icon(icon, palette::Ink), {0.f, 0.5f}, {50, 50}, {52, 0});
     kit.Text(button.gameObject(), "Caption", caption, 40, Centre, {300, 100}, {28, 0}, palette::Ink);
     return button;
@@ -100,15 +106,16 @@ void LevelCard(GameObject& panel, const UiKit& kit, const char* title) {
     // The belt: a tilted band across the card with rails, its stripes and the food on it. It reaches
     // just past the card's sides, so the tilt leaves no gap at the corners and a slide shows little of
     // it beyond the card.
-    const float u = kit.unit();
     auto across = [&](GameObject& parent, const std::string& name, float y0, float y1, glm::vec2 lo,
                       glm::vec2 hi) -> GameObject& {
         GameObject& go = parent.scene().CreateObject(name, &parent.transform());
         auto& rect = go.AddComponent<ui::RectTransform>();
         rect.anchorMin = {0.f, y0};
         rect.anchorMax = {1.f, y1};
-        rect.offsetMin = lo * u;
-        rect.offsetMax = hi * u;
+        kit.Scaled(rect, [lo, hi](ui::RectTransform& r, float u) {
+            r.offsetMin = lo * u;
+            r.offsetMax = hi * u;
+        });
         return go;
     };
     GameObject& belt = across(card, "Belt", 0.5f, 0.5f, {-24, -255}, {24, -45});
@@ -177,23 +184,32 @@ void BuildStartup(GameObject& panel, const UiKit& kit) {
 void BuildPlay(GameObject& panel, const UiKit& kit, const ContentData& data) {
     auto& play = panel.AddComponent<PlayState>();
     play.SetDisplayDelay(data.scene.timings.startupDisplayDelay);
-    play.SetLevelIndicator(
-        kit.Outlined(kit.Text(panel, "LevelIndicator", "Level\n1", 40, Top, {300, 110}, {0, -80})));
-    kit.Picture(panel, "PauseBack", ui::MakeSprite("PauseBack", palette::Shade, ui::SpriteShape::Circle),
-                TopRight, {104, 104}, {-70, -70});
-    Marker<PauseMenuButton>(
-        kit.Button(panel, "Pause", UiKit::Icon("pause", palette::Paper), TopRight, {64, 64}, {-70, -70}));
+    // The pause button: the icon on a dark disc, pressed anywhere on the disc.
+    auto& pauseBack =
+        kit.Picture(panel, "PauseBack", ui::MakeSprite("PauseBack", palette::Shade, ui::SpriteShape::Circle),
+                    TopRight, {104, 104}, {-70, -70});
+    auto& pause =
+        kit.Button(panel, "Pause", UiKit::Icon("pause", palette::Paper), TopRight, {64, 64}, {-70, -70});
+    pause.hitArea = pauseBack.GetComponent<ui::RectTransform>();
+    pause.hitShape = ui::HitShape::Circle;
+    Marker<PauseMenuButton>(pause);
 
-    GameObject& progress = kit.Box(panel, "Progress", Top, {440, 90}, {0, -175});
+    // The head-up column under the top edge: the level, then the weight bar.
+    GameObject& hud = kit.Column(panel, "Hud", Top, {440, 200}, {0, -125}, 0);
+    play.SetLevelIndicator(kit.Outlined(kit.Text(hud, "LevelIndicator", "Level\n1", 40, Centre, {260, 110})));
+    GameObject& barSlot = kit.Box(hud, "BarSlot", Centre, {440, 90});
+    GameObject& progress = kit.Box(barSlot, "Progress", Centre, {440, 90});
     auto& pw = progress.AddComponent<ProgressWidget>();
     kit.Picture(progress, "Track", UiKit::Round("Track", {0, 0, 0, 0.35f}), Centre, {440, 36});
     pw._slider = kit.Bar(progress, "Slider", Centre, {430, 28});
-    pw._pointValue = kit.Outlined(kit.Text(progress, "Kg", "0 kg", 34, Centre, {440, 46}, {0, -44}));
+    pw._ticks = kit.Box(progress, "StageTicks", Centre, {430, 28});
+    pw._tickColor = {palette::Ink.r, palette::Ink.g, palette::Ink.b, 0.7f};
+    pw._pointValue = kit.Outlined(kit.Text(progress, "Kg", "0 kg", 34, Centre, {440, 46}, {0, -45}));
 
     // The countdown in one line with its draining bar, laid over the weight bar while it runs (good
     // food adds nothing then) with the weight's figure still under it, and clear of the belt's
     // tunnel, so the food coming out stays in sight.
-    GameObject& poison = kit.Box(panel, "Poison", Top, {440, 44}, {0, -175});
+    GameObject& poison = kit.Box(barSlot, "Poison", Centre, {440, 44});
     auto& poisonWidget = poison.AddComponent<PoisonWidget>();
     poisonWidget._poisonText = data.scene.poisonCaption;
     kit.Picture(poison, "Back", UiKit::Round("PoisonBack", palette::Shade), Centre, {440, 44});
@@ -269,17 +285,22 @@ void BuildComplete(GameObject& panel, const UiKit& kit, const ContentData& data)
 void BuildPause(GameObject& panel, const UiKit& kit, const ContentData& data) {
     panel.AddComponent<PauseState>();
     kit.Backdrop(panel, "Dim", palette::Shade);
-    kit.Outlined(kit.Text(panel, "Title", "PAUSED", 72, Top, {480, 120}, {0, -150}, palette::Paper));
-    Switch<MusicButton>(kit, panel, "Music", "music", {-170, 230});
-    Switch<SoundButton>(kit, panel, "Sound", "sound", {0, 230});
-    Switch<VibrButton>(kit, panel, "Vibration", "vibration", {170, 230});
-    Link<ContactUsButton>(kit, panel, "Contact us", "mail", data.scene.contactUsUrl, {0, 40});
-    Link<PrivacyPolicyButton>(kit, panel, "Privacy policy", "privacy", data.scene.privacyPolicyUrl, {0, -60});
-    Link<TermsOfUseButton>(kit, panel, "Terms of use", "terms", data.scene.termsOfUseUrl, {0, -160});
-    Marker<ContinueGameButton>(Action(kit, panel, "Continue", "play", "CONTINUE", palette::Good, {0, 300}));
-    Marker<ExitGameButton>(Action(kit, panel, "Exit", "close", "END LEVEL", palette::Accent, {0, 170}));
-    // Below the buttons: the message when a link cannot be opened, hidden until then.
-    GameObject& notice = kit.Box(panel, "LinkNotice", Bottom, {500, 90}, {0, 62});
+    // The menu is one column, top to bottom; a new button is one more line here.
+    GameObject& menu = kit.Column(panel, "Menu", Centre, {520, 960}, {0, 45}, 36);
+    kit.Outlined(kit.Text(menu, "Title", "PAUSED", 72, Centre, {480, 110}, {0, 0}, palette::Paper));
+    GameObject& switches = kit.Row(menu, "Switches", Centre, {510, 200}, {0, 0}, 30);
+    Switch<MusicButton>(kit, switches, "Music", "music");
+    Switch<SoundButton>(kit, switches, "Sound", "sound");
+    Switch<VibrButton>(kit, switches, "Vibration", "vibration");
+    GameObject& links = kit.Column(menu, "Links", Centre, {440, 302}, {0, 0}, 16);
+    Link<ContactUsButton>(kit, links, "Contact us", "mail", data.scene.contactUsUrl);
+    Link<PrivacyPolicyButton>(kit, links, "Privacy policy", "privacy", data.scene.privacyPolicyUrl);
+    Link<TermsOfUseButton>(kit, links, "Terms of use", "terms", data.scene.termsOfUseUrl);
+    GameObject& actions = kit.Column(menu, "Actions", Centre, {380, 230}, {0, 0}, 30);
+    Marker<ContinueGameButton>(Action(kit, actions, "Continue", "play", "CONTINUE", palette::Good));
+    Marker<ExitGameButton>(Action(kit, actions, "Exit", "close", "END LEVEL", palette::Accent));
+    // Below the menu: the message when a link cannot be opened, hidden until then.
+    GameObject& notice = kit.Box(panel, "LinkNotice", Bottom, {500, 90}, {0, 52});
     auto& group = notice.AddComponent<ui::CanvasGroup>();
     kit.Picture(notice, "Plate", UiKit::Round("NoticePlate", palette::Ink), Centre, {500, 90});
     auto& linkNotice = notice.AddComponent<LinkNotice>();
@@ -304,16 +325,48 @@ void BuildGameScreen(GameObject& root, const UiKit& kit, const ContentData& data
 
 }  // namespace
 
+void BuildTurnUprightCard(GameObject& canvas) {
+    GameObject& root = canvas.scene().CreateObject("TurnUpright", &canvas.transform());
+    root.AddComponent<ui::RectTransform>().Stretch();
+    root.AddComponent<SafeArea>();  // the words clear of a notch; the backdrop reaches past it
+    auto& layout = root.AddComponent<ui::ScaledLayout>();
+    layout.designSize = {1170.f, 540.f};  // only ever shown sideways
+    const UiKit kit(layout);
+    GameObject& card = kit.Panel(root, "TurnUprightCard");
+    auto& backdrop = kit.Backdrop(card, "Backdrop", palette::Ink);
+    // The card takes every press: nothing under it can be pressed while it shows.
+    backdrop.gameObject().AddComponent<ui::Button>().targetGraphic = backdrop;
+    GameObject& row = kit.Row(card, "Message", Centre, {1000, 320}, {0, 0}, 70);
+    // A phone lying down, and the same phone stood up on a halo.
+    GameObject& phones = kit.Box(row, "Phones", Centre, {300, 320});
+    kit.Picture(phones, "Halo",
+                ui::MakeSprite("CardHalo", {0.26f, 0.2f, 0.42f, 1.f}, ui::SpriteShape::Circle), Centre,
+                {300, 300});
+    kit.Picture(phones, "Lying", UiKit::Round("PhoneLying", {1.f, 1.f, 1.f, 0.22f}), Centre, {230, 120},
+                {-30, -70});
+    GameObject& phone =
+        kit.Picture(phones, "Upright", UiKit::Round("Phone", palette::Paper), Centre, {130, 230}, {45, 25})
+            .gameObject();
+    kit.Picture(phone, "Screen", UiKit::Round("PhoneScreen", palette::Accent), Centre, {104, 180}, {0, 6});
+    GameObject& words = kit.Column(row, "Words", Centre, {620, 240}, {0, 0}, 24);
+    kit.Outlined(
+        kit.Text(words, "Title", "Turn your phone upright", 64, Centre, {620, 120}, {0, 0}, palette::Paper));
+    kit.Text(words, "Subtitle", "The game waits for you", 36, Centre, {620, 60}, {0, 0}, palette::Accent);
+    card.SetActive(false);
+    layout.Refresh(true);
+    root.AddComponent<TurnUprightCard>().card = card;
+}
+
 std::vector<std::unique_ptr<engine::Prefab>> BuildScreenTemplates(engine::Scene& assets,
-                                                                  const ContentData& data,
-                                                                  glm::ivec2 screenSize) {
-    float unit = static_cast<float>(screenSize.y) / 1170.f;
-    UiKit kit(unit);
+                                                                  const ContentData& data) {
     auto screen = [&](const char* name, auto build) {
-        // The builder runs again for every copy: keep the layout by value; the data outlives the templates.
-        return std::make_unique<engine::Prefab>(name, assets, [kit, &data, build](GameObject& root) {
+        // The builder runs again for every copy; the data outlives the templates.
+        return std::make_unique<engine::Prefab>(name, assets, [&data, build](GameObject& root) {
             root.AddComponent<ui::RectTransform>().Stretch();
+            auto& layout = root.AddComponent<ui::ScaledLayout>();
+            const UiKit kit(layout);
             build(root, kit, data);
+            layout.Refresh(true);
         });
     };
     std::vector<std::unique_ptr<engine::Prefab>> out;

@@ -11,6 +11,7 @@
 #include "game/states/MultiplierState.h"
 #include "game/states/PauseState.h"
 #include "game/ui/ButtonMarkers.h"
+#include "game/ui/TurnUprightCard.h"
 
 namespace chowline::play {
 
@@ -85,7 +86,26 @@ void DesktopControls::Setup(GameContent& content) {
 
 void DesktopControls::Update() {
     if (!_content) return;
-    engine::Platform& platform = engine::Engine::Get().platform();
+    engine::Engine& engine = engine::Engine::Get();
+    engine::Platform& platform = engine.platform();
+    if (!_card) {
+        auto cards = engine.scene().FindObjectsOfType<TurnUprightCard>();
+        if (!cards.empty()) _card = cards.front();
+    }
+    // A phone turned sideways pauses as a page sent to the background does; nothing else is
+    // pressed while the card asks to turn it back.
+    const bool sideways = _card && _card->shown();
+    const bool turned = sideways && !_sideways;
+    _sideways = sideways;
+    if (sideways) {
+        if (turned) PauseOrContinue(Screen(), false);
+        // Once the pause has taken (or where there is none to take), nothing moves under the card,
+        // as nothing moves on a hidden page.
+        const bool settled = IsCurrent<PauseState>(Screen()) || !IsShown<PauseMenuButton>(Screen());
+        engine.clock().SetTimeScale(settled ? 0.f : 1.f);
+        return;
+    }
+    if (engine.clock().timeScale() == 0.f) engine.clock().SetTimeScale(1.f);
     if (platform.KeyDown(engine::Key::Escape))
         PauseOrContinue(Screen(), true);
     else if (platform.WentToBackground())

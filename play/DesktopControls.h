@@ -2,7 +2,8 @@
 // What players expect around the game on a desktop or phone: Esc does what the pause button does
 // wherever that button is shown (during play, and while the play panel slides in or out) and, with
 // the pause menu up, what its continue button does; Space taps in the bonus phase; the game pauses
-// itself as the pause button would when it loses focus or goes to the background; button clicks
+// itself as the pause button would when it loses focus, goes to the background or is a phone turned
+// sideways (the turn-upright card); button clicks
 // make their sound and the music follows the music switch.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -12,7 +13,8 @@
 
 namespace chowline {
 class GameState;
-}
+class TurnUprightCard;
+}  // namespace chowline
 namespace chowline::content {
 class GameContent;
 }
@@ -33,6 +35,8 @@ private:
 
     GameContent* _content = nullptr;
     engine::Ref<GameState> _screen;
+    engine::Ref<TurnUprightCard> _card;
+    bool _sideways = false;
     EventAction<AudioEvent> _clickSound;
     engine::EventToken _musicToken = 0;
 };

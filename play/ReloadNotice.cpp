@@ -6,6 +6,8 @@
 #include "engine/core/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScaledLayout.h"
 
 namespace chowline::play {
 
@@ -21,8 +23,9 @@ ReloadNotice& ReloadNotice::Build(engine::Scene& scene) {
     engine::GameObject& canvas = scene.CreateObject("ReloadNotice");
     canvas.AddComponent<engine::ui::Canvas>();
     auto& notice = canvas.AddComponent<ReloadNotice>();
-    const float unit = static_cast<float>(engine::Engine::Get().platform().ScreenSize().y) / 1170.f;
-    UiKit kit(unit);
+    // Laid out in the screens' design units, again whenever the screen changes.
+    canvas.AddComponent<engine::ui::RectTransform>().Stretch();
+    const UiKit kit(canvas.AddComponent<engine::ui::ScaledLayout>());
     // Under the level label, the weight bar with its figure and the pause button, over the sky: read at a
     // glance while playing, covering nothing the game is played with.
     engine::GameObject& box = kit.Box(canvas, "Notice", {0.5f, 1.f}, {520, 210}, {0, -345});

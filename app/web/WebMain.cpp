@@ -21,6 +21,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/head/HeadView.h"
 #include "game/settings/GameSettings.h"
@@ -28,6 +30,7 @@
 #include "game/states/MultiplierState.h"
 #include "game/states/PauseState.h"
 #include "game/states/PlayState.h"
+#include "game/ui/TurnUprightCard.h"
 #include "game/world/Game.h"
 #include "play/GameRun.h"
 
@@ -52,6 +55,32 @@ StepTimes g_steps;
 void Fail(const std::string& message) {
     engine::Log::Error("{}", message);
     engine::WebPlatform::ShowFatalError(message);
+}
+
+// What a player sees of the interface on top: the card asking to turn the phone upright while it
+// shows, otherwise the screens. Each button by the rect its presses land in, each text over none by
+// its box; hidden and faded-out ones left out. Pixels, origin bottom left.
+nlohmann::json UiElements(const engine::GameObject& top) {
+    nlohmann::json out = nlohmann::json::array();
+    auto rect = [](const engine::PixelRect& r) { return nlohmann::json{r.x, r.y, r.width, r.height}; };
+    auto visit = [&](auto& self, const engine::GameObject& go, bool inButton) -> void {
+        // The "+N kg" popups rise over the world and fade by design: no element of the layout.
+        if (!go.activeSelf() || go.name() == "WeightPopup" ||
+            engine::ui::CanvasGroup::EffectiveAlpha(go) <= 0.f)
+            return;
+        const auto* button = go.GetComponent<engine::ui::Button>();
+        // The card's backdrop only blocks presses: it is the card, not an element on it.
+        const bool blocker = button && go.name() == "Backdrop";
+        if (button && button->IsInteractable() && !blocker)
+            out.push_back({{"name", go.name()}, {"kind", "button"}, {"rect", rect(button->HitRect())}});
+        const auto* label = go.GetComponent<engine::ui::Label>();
+        const auto* box = go.GetComponent<engine::ui::RectTransform>();
+        if (label && label->isActiveAndEnabled() && !label->text().empty() && box && !inButton)
+            out.push_back({{"name", go.name()}, {"kind", "text"}, {"rect", rect(box->ScreenRect())}});
+        for (const auto& child : go.children()) self(self, *child, inButton || (button && !blocker));
+    };
+    visit(visit, top, false);
+    return out;
 }
 
 // What the game is doing, for the page's tests and console: the state on screen, the level, the
@@ -82,15 +111,26 @@ std::string StateJson() {
         if (ray.direction.z != 0.f)
             j["pointerFloorX"] = (ray.origin + ray.direction * (-ray.origin.z / ray.direction.z)).x;
     }
-    // The buttons a press can reach now, by object name: their rectangles in screen pixels.
+    // The buttons a press can reach now, by object name: the rectangles their presses land in, in
+    // screen pixels (a round button takes the disc inscribed in its rectangle).
     nlohmann::json buttons = nlohmann::json::object();
     for (engine::ui::Button* b : engine.scene().FindObjectsOfType<engine::ui::Button>()) {
-        auto* rect = b->gameObject().GetComponent<engine::ui::RectTransform>();
-        if (!b->IsInteractable() || !rect) continue;
-        engine::PixelRect r = rect->ScreenRect();
+        if (!b->IsInteractable()) continue;
+        engine::PixelRect r = b->HitRect();
+        if (r.width <= 0.f) continue;
         buttons[b->gameObject().name()] = {r.x, r.y, r.width, r.height};
     }
     j["buttons"] = buttons;
+    const auto cards = engine.scene().FindObjectsOfType<TurnUprightCard>();
+    const bool card = !cards.empty() && cards.front()->shown();
+    j["card"] = card;
+    if (card) {
+        j["ui"] = UiElements(*cards.front()->card);
+    } else if (engine::GameObject* safe = engine.scene().Find("SafeArea")) {
+        j["ui"] = UiElements(*safe);
+    }
+    const engine::PixelRect safeArea = g_game->platform->SafeArea();
+    j["safe"] = {safeArea.x, safeArea.y, safeArea.width, safeArea.height};
     j["screen"] = {g_game->platform->ScreenSize().x, g_game->platform->ScreenSize().y};
     j["music"] = content.settings().IsMusicOn();
     j["audio"] = g_game->platform->AudioState();

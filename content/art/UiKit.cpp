@@ -16,14 +16,16 @@ GameObject& UiKit::Panel(GameObject& parent, const std::string& name) const {
 GameObject& UiKit::Box(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size,
                        glm::vec2 offset) const {
     GameObject& go = parent.scene().CreateObject(name, &parent.transform());
-    go.AddComponent<ui::RectTransform>().Place(anchor, size * _unit, offset * _unit);
+    auto& rect = go.AddComponent<ui::RectTransform>();
+    Scaled(rect,
+           [anchor, size, offset](ui::RectTransform& r, float u) { r.Place(anchor, size * u, offset * u); });
     return go;
 }
 
 ui::Label& UiKit::Text(GameObject& parent, const std::string& name, const std::string& text, float fontSize,
                        glm::vec2 anchor, glm::vec2 size, glm::vec2 offset, glm::vec4 color) const {
     auto& label = Box(parent, name, anchor, size, offset).AddComponent<ui::Label>(text);
-    label.fontSize = fontSize * _unit;
+    Scaled(label, [fontSize](ui::Label& l, float u) { l.fontSize = fontSize * u; });
     label.color = color;
     label.overflow = ui::TextOverflow::Shrink;
     return label;
@@ -31,7 +33,8 @@ ui::Label& UiKit::Text(GameObject& parent, const std::string& name, const std::s
 
 ui::Label& UiKit::Outlined(ui::Label& label, glm::vec4 color) const {
     label.outlineColor = color;
-    label.outlineWidth = std::max(3.f * _unit, 0.085f * label.fontSize);
+    // Set after the font size, which was registered first.
+    Scaled(label, [](ui::Label& l, float u) { l.outlineWidth = OutlineWidth(l.fontSize, u); });
     return label;
 }
 
@@ -60,6 +63,25 @@ ui::Button& UiKit::Button(GameObject& parent, const std::string& name, ui::Sprit
     if (!caption.empty())
         Text(image.gameObject(), "Caption", caption, 40.f, {0.5f, 0.5f}, size, glm::vec2(0.f), palette::Ink);
     return button;
+}
+
+GameObject& UiKit::Line(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size,
+                        glm::vec2 offset, float spacing, ui::LinearGroup::Axis axis) const {
+    GameObject& go = Box(parent, name, anchor, size, offset);
+    auto& group = go.AddComponent<ui::LinearGroup>();
+    group.axis = axis;
+    Scaled(group, [spacing](ui::LinearGroup& g, float u) { g.spacing = spacing * u; });
+    return go;
+}
+
+GameObject& UiKit::Column(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size,
+                          glm::vec2 offset, float spacing) const {
+    return Line(parent, name, anchor, size, offset, spacing, ui::LinearGroup::Axis::Vertical);
+}
+
+GameObject& UiKit::Row(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size,
+                       glm::vec2 offset, float spacing) const {
+    return Line(parent, name, anchor, size, offset, spacing, ui::LinearGroup::Axis::Horizontal);
 }
 
 ui::Slider& UiKit::Bar(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size,

@@ -1,15 +1,19 @@
 #pragma once
 // Helpers that lay out the user interface: panels, labels, images, buttons and sliders placed by
-// anchors in a layout that scales with the screen's height.
+// anchors and in columns and rows, in design units that the screen's ScaledLayout turns into pixels
+// (again whenever the screen changes shape).
 #include <glm/glm.hpp>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/LinearGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScaledLayout.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
 
@@ -27,9 +31,18 @@ inline const glm::vec4 Shade{0.05f, 0.04f, 0.1f, 0.72f};
 
 class UiKit {
 public:
-    // `unit` is one layout pixel on this screen: screen height / 1170.
-    explicit UiKit(float unit) : _unit(unit) {}
-    float unit() const { return _unit; }
+    // Builds into the screen whose scale is `layout` (a component of the screen's root, which
+    // outlives the kit's use while the screen is built).
+    explicit UiKit(engine::ui::ScaledLayout& layout) : _layout(&layout) {}
+    // Pixels per design unit now.
+    float unit() const { return _layout->unit(); }
+
+    // Calls `apply(component, unit)` now and again whenever the screen's unit changes: what a
+    // component keeps in pixels (a distance, a size) is set from design units there.
+    template <class T, class F>
+    void Scaled(T& component, F apply) const {
+        _layout->Scale(component, apply);
+    }
 
     // A child filling its parent.
     engine::GameObject& Panel(engine::GameObject& parent, const std::string& name) const;
@@ -47,6 +60,13 @@ public:
     engine::ui::Button& Button(engine::GameObject& parent, const std::string& name,
                                engine::ui::SpritePtr sprite, glm::vec2 anchor, glm::vec2 size,
                                glm::vec2 offset = glm::vec2(0.f), const std::string& caption = {}) const;
+    // A box that lines its children up: a column from the top down or a row from the left,
+    // `spacing` design units apart and centred in the box. The children's own offsets along the line
+    // are ignored; add them in order.
+    engine::GameObject& Column(engine::GameObject& parent, const std::string& name, glm::vec2 anchor,
+                               glm::vec2 size, glm::vec2 offset, float spacing) const;
+    engine::GameObject& Row(engine::GameObject& parent, const std::string& name, glm::vec2 anchor,
+                            glm::vec2 size, glm::vec2 offset, float spacing) const;
     engine::ui::Slider& Bar(engine::GameObject& parent, const std::string& name, glm::vec2 anchor,
                             glm::vec2 size, glm::vec2 offset = glm::vec2(0.f)) const;
     // An image filling the whole screen however narrow its parent is (the safe area, a tablet's
@@ -55,13 +75,18 @@ public:
     engine::ui::Image& Backdrop(engine::GameObject& parent, const std::string& name, glm::vec4 color) const;
     // Gives a label that sits on the world an outline that reads against any background.
     engine::ui::Label& Outlined(engine::ui::Label& label, glm::vec4 color = palette::Ink) const;
+    // The width of that outline for text of `fontSize` pixels at `unit` pixels a design unit.
+    static float OutlineWidth(float fontSize, float unit) { return std::max(3.f * unit, 0.085f * fontSize); }
 
     static engine::ui::SpritePtr Icon(const std::string& icon, glm::vec4 color = palette::Paper);
     static engine::ui::SpritePtr Round(const std::string& name, glm::vec4 color);
     static engine::ui::SpritePtr Flat(const std::string& name, glm::vec4 color);
 
 private:
-    float _unit;
+    engine::GameObject& Line(engine::GameObject& parent, const std::string& name, glm::vec2 anchor,
+                             glm::vec2 size, glm::vec2 offset, float spacing,
+                             engine::ui::LinearGroup::Axis axis) const;
+    engine::ui::ScaledLayout* _layout;
 };
 
 }  // namespace chowline::content

@@ -1,9 +1,12 @@
 #pragma once
 // A button: a click event, an interactable switch, the image it draws on and the sprites for its
 // states. The EventSystem turns pointer presses into clicks; code may click it directly.
+#include <glm/glm.hpp>
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/ClickEvent.h"
+
+#include "engine/platform/Platform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 
@@ -17,9 +20,19 @@ struct SpriteState {
     SpritePtr disabledSprite;
 };
 
+// The shape a button takes presses over: its whole rect, or the disc (an ellipse in a rect that is
+// not square) inscribed in it.
+enum class HitShape { Rect, Circle };
+
+class RectTransform;
+
 class Button : public Component {
 public:
     ClickEvent onClick;
+    // Where presses land: the rect of `hitArea` (the plate or ring the button is drawn on), or the
+    // button's own rect while it is null, in the given shape.
+    Ref<RectTransform> hitArea;
+    HitShape hitShape = HitShape::Rect;
     bool interactable = true;
     Ref<Image> targetGraphic;
     SpriteState spriteState;
@@ -32,6 +45,10 @@ public:
     // A press can reach it: interactable, the component enabled, its object active and not being
     // destroyed.
     bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
+    // The screen rect presses land in (pixels, origin bottom left); zero size without a rect.
+    PixelRect HitRect() const;
+    // A press at `screenPoint` lands on this button (whether it can be pressed or not).
+    bool HitTest(glm::vec2 screenPoint) const;
     // Held down by the pointer, and the pointer is over it.
     bool pressed() const { return _pressed; }
     // What the target image shows now: the disabled sprite while not interactable, the pressed

@@ -7,8 +7,7 @@ namespace engine::ui {
 namespace {
 
 bool IsOver(const Button& button, glm::vec2 point) {
-    const auto* rect = button.GetComponent<RectTransform>();
-    return rect && rect->Contains(point);
+    return button.HitTest(point);
 }
 
 // The buttons of the active objects, in hierarchy order.

@@ -68,6 +68,8 @@ public:
     int Weight() const;
     // Whether the head has started (its progress model and animation driver exist).
     bool Started() const { return _progress != nullptr; }
+    // The stages of the current level's target (0 before the head has started).
+    int ProgressStages() const { return _progress ? _progress->ProgressStages() : 0; }
 
     // A good bite: adds the item's weight unless poisoned; the good bundle, chewing and joy play
     // either way.

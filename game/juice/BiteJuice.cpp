@@ -83,6 +83,8 @@ void BiteJuice::Popup(int change) {
     auto& label = go.AddComponent<ui::Label>(fmt::format("{:+} kg", change));
     label.fontSize = fontSize;
     label.color = change > 0 ? gainColor : lossColor;
+    label.outlineColor = outlineColor;
+    label.outlineWidth = outlineWidth;
     engine::Transform& t = go.transform();
     const engine::Ref<engine::GameObject> popup(&go);
     tw::Sequence::Create()

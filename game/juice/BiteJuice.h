@@ -42,6 +42,9 @@ public:
     glm::vec4 gainColor{1.f}, lossColor{1.f};
     float fontSize = 48.f;  // pixels
     float rise = 140.f;     // pixels the label rises while it fades
+    // The labels' outline, as on all text over the world (no outline while the width is 0).
+    glm::vec4 outlineColor{0.f, 0.f, 0.f, 1.f};
+    float outlineWidth = 0.f;  // pixels
 
     // The last weight heard; a silent reset between levels is picked up here.
     void Update() override;

@@ -70,7 +70,10 @@ void GameState::OnStartUp() {
 }
 
 void GameState::OnProgressChanged(float percent, int value) {
-    if (auto* p = _progress.Get()) p->Format(percent, value);
+    ProgressWidget* p = _progress.Get();
+    if (!p) return;
+    if (HeadView* head = _headView.Get()) p->SetStages(head->ProgressStages());
+    p->Format(percent, value);
 }
 
 void GameState::OnProgressComplete(int /*weight*/) {

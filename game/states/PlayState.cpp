@@ -112,7 +112,12 @@ void PlayState::OnStartHolding() {
 }
 
 void PlayState::OnPositionChanged(glm::vec3 offset) {
-    const float x = std::clamp(_headPosition.x + offset.x, -1.f, 1.f);
+    const float wanted = _headPosition.x + offset.x;
+    const float x = std::clamp(wanted, -1.f, 1.f);
+    // Held past the edge of its reach, the head stays at the edge and the drag's anchor moves with
+    // the finger, so that turning back moves the head at once; inside the reach the head follows
+    // the finger one to one.
+    _headPosition.x += x - wanted;
     Head().transform().SetPosition({x, _headPosition.y, _headPosition.z});
 }
 

@@ -3,12 +3,17 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/FileIO.h"
+#include "engine/core/Log.h"
 #include "engine/core/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Label.h"
 
 namespace chowline::tools {
 
@@ -46,7 +51,57 @@ std::optional<ScriptVerb> VerbFromName(std::string_view name) {
     return std::nullopt;
 }
 
+// A button's name as a script may write it: lower case, one space between words.
+std::string Folded(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        } else {
+            out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        }
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+// The buttons a press can reach now, in hierarchy order.
+std::vector<engine::ui::Button*> Pressable() {
+    std::vector<engine::ui::Button*> out;
+    for (engine::ui::Button* b : engine::Engine::Get().scene().FindObjectsOfType<engine::ui::Button>())
+        if (b->IsInteractable()) out.push_back(b);
+    return out;
+}
+
+bool Called(const engine::ui::Button& button, const std::string& folded) {
+    if (Folded(button.gameObject().name()) == folded) return true;
+    for (const engine::ui::Label* label : button.gameObject().GetComponentsInChildren<engine::ui::Label>())
+        if (Folded(label->text()) == folded) return true;
+    return false;
+}
+
 }  // namespace
+
+std::optional<glm::vec2> SceneTargets::Find(std::string_view name) const {
+    const std::string folded = Folded(name);
+    // The last one in hierarchy order is the one drawn on top.
+    engine::ui::Button* found = nullptr;
+    for (engine::ui::Button* b : Pressable())
+        if (Called(*b, folded)) found = b;
+    if (!found) return std::nullopt;
+    const engine::PixelRect r = found->HitRect();
+    return glm::vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+}
+
+bool SceneTargets::HitsButton(glm::vec2 point) const {
+    return engine::ui::EventSystem::ButtonAt(engine::Engine::Get().scene(), point) != nullptr;
+}
+
+std::string SceneTargets::Names() const {
+    std::string out;
+    for (engine::ui::Button* b : Pressable()) out += (out.empty() ? "" : ", ") + b->gameObject().name();
+    return out.empty() ? "none" : out;
+}
 
 std::string_view KeyName(engine::Key key) {
     switch (key) {
@@ -105,10 +160,18 @@ std::vector<ScriptAction> ParseScript(std::string_view text, const std::string& 
         a.verb = *verb;
 
         std::size_t wanted = 2;
-        if (a.verb == ScriptVerb::Down || a.verb == ScriptVerb::Move || a.verb == ScriptVerb::Tap) {
+        const bool pointed =
+            a.verb == ScriptVerb::Down || a.verb == ScriptVerb::Move || a.verb == ScriptVerb::Tap;
+        if (pointed && words.size() >= 3 && std::isalpha(static_cast<unsigned char>(words[2][0]))) {
+            // A button by name: the rest of the line, which may hold spaces ("tap END LEVEL").
+            for (std::size_t w = 2; w < words.size(); ++w)
+                a.button += (w > 2 ? " " : "") + std::string(words[w]);
+            wanted = words.size();
+        } else if (pointed) {
             wanted = 4;
             if (words.size() < 4)
-                fail(fmt::format("\"{}\" needs two coordinates: x y in window pixels", words[1]));
+                fail(fmt::format("\"{}\" needs two coordinates (x y in window pixels) or a button's name",
+                                 words[1]));
             auto x = Number(words[2]), y = Number(words[3]);
             if (!x) fail(fmt::format("the x coordinate \"{}\" is not a number", words[2]));
             if (!y) fail(fmt::format("the y coordinate \"{}\" is not a number", words[3]));
@@ -154,27 +217,47 @@ std::vector<ScriptAction> LoadScript(const std::filesystem::path& file) {
 
 void CheckScriptFits(const std::vector<ScriptAction>& actions, glm::ivec2 screen, const std::string& name) {
     for (const auto& a : actions) {
-        if (a.verb == ScriptVerb::Up || a.verb == ScriptVerb::Key) continue;
+        if (a.verb == ScriptVerb::Up || a.verb == ScriptVerb::Key || !a.button.empty()) continue;
         if (a.position.x >= static_cast<float>(screen.x) || a.position.y >= static_cast<float>(screen.y))
             throw ScriptError(fmt::format("{}, line {}: the position {} {} is off the {}x{} window", name,
                                           a.line, a.position.x, a.position.y, screen.x, screen.y));
     }
 }
 
-void ScriptPlayer::Apply(float now, engine::PointerState& pointer, std::vector<engine::Key>& keys) {
+void ScriptPlayer::Miss(std::string message) {
+    message = engine::PrintableText(message);
+    engine::Log::Warn("{}", message);
+    _misses.push_back(std::move(message));
+}
+
+void ScriptPlayer::Apply(float now, engine::PointerState& pointer, std::vector<engine::Key>& keys,
+                         const ScriptTargets* targets) {
     pointer = engine::PointerState{false, _held, false, _position};
     while (_next < _actions.size() && _actions[_next].time <= now + kTimeSlack) {
         const ScriptAction& a = _actions[_next];
         // One frame carries one press and one release, press first.
         bool pressNow = a.verb == ScriptVerb::Down || a.verb == ScriptVerb::Tap;
         if ((pressNow && (pointer.down || pointer.up)) || (a.verb == ScriptVerb::Up && pointer.up)) break;
+        ++_next;
+        glm::vec2 at = a.position;
+        if (!a.button.empty() && targets) {
+            auto found = targets->Find(a.button);
+            if (!found) {
+                Miss(fmt::format("{}, line {}: no button \"{}\" on the screen at {:.2f} s (there: {})", _name,
+                                 a.line, a.button, now, targets->Names()));
+                continue;
+            }
+            at = *found;
+        } else if (a.verb == ScriptVerb::Tap && targets && !targets->HitsButton(at)) {
+            Miss(fmt::format("{}, line {}: the tap at ({}, {}) hit no button", _name, a.line, at.x, at.y));
+        }
         switch (a.verb) {
             case ScriptVerb::Down:
                 _held = pointer.down = pointer.held = true;
-                _position = a.position;
+                _position = at;
                 break;
             case ScriptVerb::Move:
-                _position = a.position;
+                _position = at;
                 break;
             case ScriptVerb::Up:
                 _held = pointer.held = false;
@@ -183,21 +266,20 @@ void ScriptPlayer::Apply(float now, engine::PointerState& pointer, std::vector<e
             case ScriptVerb::Tap:
                 pointer.down = pointer.up = true;
                 pointer.held = false;
-                _position = a.position;
+                _position = at;
                 break;
             case ScriptVerb::Key:
                 if (std::find(keys.begin(), keys.end(), a.key) == keys.end()) keys.push_back(a.key);
                 break;
         }
         pointer.position = _position;
-        ++_next;
     }
 }
 
 void ScriptPlayer::Install(engine::Platform& platform) {
     platform.SetInputFilter([this](engine::PointerState& pointer, std::vector<engine::Key>& keys) {
         engine::Engine& e = engine::Engine::Get();
-        Apply(e.clock().time() + e.platform().FrameDelta(), pointer, keys);
+        Apply(e.clock().time() + e.platform().FrameDelta(), pointer, keys, &_scene);
     });
 }
 

@@ -7,10 +7,13 @@
 //   1.60 move 300 900     drag (or hover) to a new position
 //   2.00 up               release where the pointer is
 //   9.00 tap 500 80       press and release within one frame
+//   9.50 tap CONTINUE     the same on the centre of a button, by its name or caption (any case)
 //   12.0 key escape       the key (escape, space or f5) is down in that frame
 //
 // Times are game seconds and never decrease. An action runs in the first frame whose game time
 // has reached it; a press that would follow a release in the same frame waits for the next one.
+// A tap that meets no button (a named one not on the screen, or coordinates where no button takes
+// the press) is a miss, reported with its line.
 #include <glm/glm.hpp>
 
 #include <filesystem>
@@ -37,7 +40,29 @@ struct ScriptAction {
     float time = 0.f;
     ScriptVerb verb = ScriptVerb::Move;
     glm::vec2 position{0.f};  // down, move, tap
+    std::string button;       // down, move, tap on a button by name instead of a position
     engine::Key key = engine::Key::Escape;
+};
+
+// What a script's pointer meets on the screen.
+class ScriptTargets {
+public:
+    virtual ~ScriptTargets() = default;
+    // The centre of the press area of the button a press can reach called `name` (its object's
+    // name or the text on it, in any case), or nullopt when there is none on the screen.
+    virtual std::optional<glm::vec2> Find(std::string_view name) const = 0;
+    // A press at `point` reaches a button.
+    virtual bool HitsButton(glm::vec2 point) const = 0;
+    // The names of the buttons a press can reach now, for messages.
+    virtual std::string Names() const = 0;
+};
+
+// The running engine's scene and its buttons.
+class SceneTargets final : public ScriptTargets {
+public:
+    std::optional<glm::vec2> Find(std::string_view name) const override;
+    bool HitsButton(glm::vec2 point) const override;
+    std::string Names() const override;
 };
 
 // The key's name in scripts and replays ("escape", "space"), and back (nullopt for an unknown one).
@@ -59,17 +84,29 @@ void CheckScriptFits(const std::vector<ScriptAction>& actions, glm::ivec2 screen
 // Plays a parsed script into frames.
 class ScriptPlayer {
 public:
-    explicit ScriptPlayer(std::vector<ScriptAction> actions) : _actions(std::move(actions)) {}
+    // `name` (the file) heads the messages of misses.
+    explicit ScriptPlayer(std::vector<ScriptAction> actions, std::string name = "script")
+        : _actions(std::move(actions)), _name(std::move(name)) {}
 
-    // Rewrites the frame's pointer and adds its keys for a frame at game time `now`.
-    void Apply(float now, engine::PointerState& pointer, std::vector<engine::Key>& keys);
-    // Installs Apply as the platform's input filter; the time is the running engine's game time of
-    // the coming frame. The player must outlive the filter.
+    // Rewrites the frame's pointer and adds its keys for a frame at game time `now`. Taps and named
+    // actions are checked against `targets` (when given); a named action without its button is
+    // skipped. Each miss is logged and kept.
+    void Apply(float now, engine::PointerState& pointer, std::vector<engine::Key>& keys,
+               const ScriptTargets* targets = nullptr);
+    // Installs Apply as the platform's input filter, against the running engine's scene; the time
+    // is the running engine's game time of the coming frame. The player must outlive the filter.
     void Install(engine::Platform& platform);
     bool Finished() const { return _next >= _actions.size(); }
+    // The misses so far, one message each ("pause.txt, line 3: the tap at (100, 200) hit no button").
+    const std::vector<std::string>& Misses() const { return _misses; }
 
 private:
+    void Miss(std::string message);
+
     std::vector<ScriptAction> _actions;
+    std::string _name;
+    std::vector<std::string> _misses;
+    SceneTargets _scene;
     std::size_t _next = 0;
     bool _held = false;
     glm::vec2 _position{0.f};

@@ -34,7 +34,11 @@ play::RunResult PlayWithTools(engine::Platform& device, play::RunOptions run, co
     std::optional<ScriptPlayer> script;
     if (!tools.script.empty()) {
         CheckScriptFits(tools.script, device.ScreenSize(), tools.scriptName);
-        script.emplace(tools.script);
+        script.emplace(tools.script, tools.scriptName);
+        if (tools.strict) {
+            auto stop = std::move(run.shouldStop);
+            run.shouldStop = [&script, stop] { return !script->Misses().empty() || (stop && stop()); };
+        }
     }
     std::optional<RecordingPlatform> recorder;
     if (!tools.record.empty()) {
@@ -63,6 +67,8 @@ play::RunResult PlayWithTools(engine::Platform& device, play::RunOptions run, co
     engine::Platform& platform = recorder ? static_cast<engine::Platform&>(*recorder) : device;
     if (script) script->Install(platform);
     play::RunResult result = play::RunGame(platform, run);
+    if (script && tools.strict && !script->Misses().empty())
+        throw ScriptError(script->Misses().front() + " (--strict)");
     if (recorder) {
         recorder->Finish(Lines(result.levels));
         engine::Log::Info("Recorded {} frames into {}", result.frames, tools.record.string());

@@ -22,10 +22,13 @@ struct ToolInputs {
     std::string scriptName;            // the script's file, for messages
     std::filesystem::path record;      // empty: no recording
     std::string deviceName;            // kept in the recording
+    // A scripted tap that meets no button ends the run with a ScriptError instead of a warning.
+    bool strict = false;
 };
 
 // Plays `run` on `device`; a script drives the pointer, a recording keeps every input. A recorded
-// run without a seed gets a fresh one (logged), so it can be replayed.
+// run without a seed gets a fresh one (logged), so it can be replayed. A script's misses are logged
+// with their lines; with `strict` the first one stops the run and throws ScriptError.
 play::RunResult PlayWithTools(engine::Platform& device, play::RunOptions run, const ToolInputs& tools);
 
 struct ReplayOutcome {

@@ -73,21 +73,6 @@ std::vector<nlohmann::json> Events(const fs::path& dir) {
     return events;
 }
 
-// Window pixels on the default phone (540 x 1170, one layout pixel per pixel, the whole screen safe)
-// of the buttons laid out in content/Screens.cpp: anchor point plus offset.
-struct Pixel {
-    int x, y;
-};
-constexpr int W = 540, H = 1170;
-constexpr Pixel kPause{W - 70, H - 70};            // play panel, top right
-constexpr Pixel kMusic{W / 2 - 170, H / 2 + 230};  // pause menu switches
-constexpr Pixel kVibration{W / 2 + 170, H / 2 + 230};
-constexpr Pixel kContinue{W / 2, 300};  // pause menu, from the bottom
-
-std::string At(Pixel p) {
-    return std::to_string(p.x) + " " + std::to_string(p.y);
-}
-
 nlohmann::json SettingsIn(const fs::path& dir) {
     std::string bytes = Read(dir / "GameSettings");
     // The record layout: a serialisation header (record type 0), one string object (type 6), the end (11).
@@ -102,22 +87,14 @@ TEST(ToolsTest, AScriptDrivesThePauseMenuAndPlaysOnAndItsRecordingReplaysTheSame
     TempDir dir;
     Write(dir.path() / "pause.txt",
           "# play starts well before 1 s\n"
-          "1.0 tap " +
-              At(kPause) +
-              "\n"
-              "2.0 tap " +
-              At(kMusic) +
-              "   # music off\n"
-              "2.3 tap " +
-              At(kVibration) +
-              "\n"
-              "2.6 tap " +
-              At(kContinue) +
-              "\n"
-              "\n"
-              "3.5 down 270 380\n"
-              "4.0 move 300 380\n"
-              "4.5 up\n");
+          "1.0 tap Pause\n"
+          "2.0 tap Music   # music off\n"
+          "2.3 tap vibration\n"
+          "2.6 tap CONTINUE\n"
+          "\n"
+          "3.5 down 270 380\n"
+          "4.0 move 300 380\n"
+          "4.5 up\n");
     auto played = dir.path() / "played", replayed = dir.path() / "replayed";
     auto run =
         Launch({"--headless", "--script", (dir.path() / "pause.txt").string(), "--frames", "330", "--seed",
@@ -133,6 +110,32 @@ TEST(ToolsTest, AScriptDrivesThePauseMenuAndPlaysOnAndItsRecordingReplaysTheSame
     ASSERT_EQ(replay.exitCode, 0) << replay.err;
     EXPECT_EQ(Read(replayed / "GameSettings"), Read(played / "GameSettings"));
     EXPECT_EQ(HeadX(replay), x);
+}
+
+TEST(ToolsTest, ScriptedTapsThatMeetNoButtonAreReportedAndStrictMakesThemAnError) {
+    TempDir dir;
+    auto script = dir.path() / "miss.txt";
+    Write(script, "1.0 tap Pause\n1.5 tap 5 5\n2.0 tap Banana\n2.5 tap END LEVEL\n");
+    auto run = Launch({"--headless", "--script", script.string(), "--frames", "200", "--seed", "1",
+                       "--data-dir", (dir.path() / "a").string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find(script.string() + ", line 2: the tap at (5, 5) hit no button"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("line 3: no button \"Banana\" on the screen at 2.00 s (there: "),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("line 1:"), std::string::npos) << "the pause button was hit: " << run.err;
+    EXPECT_EQ(run.err.find("line 4:"), std::string::npos)
+        << "END LEVEL is the exit button's caption: " << run.err;
+
+    auto strict = Launch({"--headless", "--strict", "--script", script.string(), "--frames", "200", "--seed",
+                          "1", "--data-dir", (dir.path() / "b").string()});
+    EXPECT_EQ(strict.exitCode, 2) << strict.err;
+    EXPECT_NE(strict.err.find("chowline: --script: " + script.string() +
+                              ", line 2: the tap at (5, 5) hit no button (--strict)"),
+              std::string::npos)
+        << strict.err;
+    EXPECT_EQ(strict.err.find("Banana"), std::string::npos) << "the run goes on after the first miss";
 }
 
 TEST(ToolsTest, DraggingRightMovesTheHeadRightUpToTheEdge) {

@@ -115,10 +115,21 @@ TEST(JuiceTest, EveryBiteShowsItsChangeRisingFromTheMouthAndPunchesTheBar) {
                 }();
                 ASSERT_FALSE(m.empty()) << label->text();
                 popups.push_back(std::stoi(m[1]));
+                // Outlined as the other text over the world, the weight's figure under the bar.
+                const auto* kg = Named("Kg")->GetComponent<engine::ui::Label>();
+                EXPECT_EQ(label->outlineColor, kg->outlineColor);
+                EXPECT_GT(label->outlineWidth, 0.f);
+                EXPECT_GE(label->outlineWidth, kg->outlineWidth)
+                    << "a larger text, an outline as wide at least";
             }
             if (y > it->second + 20.f) rose = true;
             if (label->alpha() < 0.5f) faded = true;
         }
+        // A popup that has gone leaves its entry, so that a later one made at the same address is
+        // seen as new.
+        std::erase_if(startY, [&](const auto& entry) {
+            return std::find(found.begin(), found.end(), entry.first) == found.end();
+        });
         if (engine::GameObject* bar = Named("Progress")) {
             barScale = bar->transform().localScale().x;
             if (barScale > 1.05f) punched = true;

@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/ui/Button.h"
 #include "game/head/HeadView.h"
 #include "game/services/AmplitudeHelper.h"
 #include "game/states/GameState.h"
@@ -96,10 +97,25 @@ public:
     // and releases in that one frame; Hold presses (or drags) and holds until Lift releases.
     void Tap(glm::vec2 pixel) { _tap = pixel; }
     void Hold(glm::vec2 pixel) { _finger = pixel; }
+    // The same on the centre of a button's press area, found by its object's name where it is laid
+    // out now, whether or not a press can reach it (a test may tap a button that must not react).
+    void Tap(const char* button) { Tap(Where(button)); }
+    void Hold(const char* button) { Hold(Where(button)); }
+    glm::vec2 Where(const char* button) {
+        for (auto* b : engine::Engine::Get().scene().FindObjectsOfType<engine::ui::Button>(true)) {
+            if (b->gameObject().name() != button) continue;
+            const engine::PixelRect r = b->HitRect();
+            return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+        }
+        ADD_FAILURE() << "no button " << button << " in the scene";
+        return {-1.f, -1.f};
+    }
     void Lift() { _finger.reset(); }
     void Key(engine::Key key) { _keys.push_back(key); }
 
     const std::filesystem::path& dataDir() const { return _dir.path(); }
+    // The device, to turn or resize the screen mid-run.
+    engine::HeadlessPlatform& platform() { return _platform; }
     // The sounds played so far, oldest first.
     const std::vector<engine::SoundId>& sounds() const { return _platform.Sounds(); }
 
@@ -115,15 +131,19 @@ private:
     bool _fingerWasDown = false;
 };
 
-// Window pixels of the buttons on the default phone (540 x 1170, the whole screen safe), as laid
-// out by the content's screens: anchor point plus offset.
-inline constexpr glm::vec2 PauseButton{540 - 70, 1170 - 70};  // play panel, top right
-inline constexpr glm::vec2 ContinueButton{270, 300};          // pause menu
-inline constexpr glm::vec2 EndLevelButton{270, 170};          // pause menu
-inline constexpr glm::vec2 FieldPoint{270, 380};              // over the belt's end: steering only
+// The buttons by their objects' names, as scripts name them too.
+inline constexpr const char* PauseButton = "Pause";         // play panel, top right
+inline constexpr const char* ContinueButton = "Continue";   // pause menu
+inline constexpr const char* EndLevelButton = "Exit";       // pause menu
+inline constexpr const char* StartupHint = "StartupPanel";  // play panel: itself a button that asks for play
+// Window pixels on the default phone (540 x 1170) over the belt's end: steering only.
+inline constexpr glm::vec2 FieldPoint{270, 380};
 
 inline std::string At(glm::vec2 p) {
     return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
+}
+inline std::string At(const char* button) {
+    return button;
 }
 
 }  // namespace played

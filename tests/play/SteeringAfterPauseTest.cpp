@@ -13,7 +13,7 @@ namespace {
 using namespace played;
 using namespace chowline;
 
-constexpr glm::vec2 Hint{270, 100};  // the start-up hint, itself a button that asks for play
+constexpr const char* Hint = StartupHint;
 
 TEST(SteeringAfterPauseTest, TheNextDragSteersHoweverThePauseWasMadeWhileTheHintShows) {
     struct Case {

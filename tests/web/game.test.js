@@ -170,8 +170,8 @@ function desktopSettingsWithMusicOff() {
   assert.ok(fs.existsSync(exe), `no desktop build at ${exe}: run make build (or set CHOWLINE_DESKTOP)`);
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'chowline-web-'));
   try {
-    fs.writeFileSync(path.join(dir, 'script.txt'), '1.0 tap 470 1100\n2.0 tap 100 815\n2.6 tap 270 300\n');
-    execFileSync(exe, ['--headless', '--script', path.join(dir, 'script.txt'), '--frames', '240', '--seed', '3',
+    fs.writeFileSync(path.join(dir, 'script.txt'), '1.0 tap Pause\n2.0 tap Music\n2.6 tap CONTINUE\n');
+    execFileSync(exe, ['--headless', '--strict', '--script', path.join(dir, 'script.txt'), '--frames', '240', '--seed', '3',
                        '--data-dir', path.join(dir, 'data')], { stdio: 'pipe' });
     return Array.from(fs.readFileSync(path.join(dir, 'data', 'GameSettings')));
   } finally {

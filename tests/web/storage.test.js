@@ -114,9 +114,12 @@ async function waitForRecord(page, key, test, what) {
   }
   throw new Error(`Timed out waiting for ${what}; ${key} holds ${JSON.stringify(last)}`);
 }
-async function waitForSaves(page, more) {
-  const from = await saves(page);
-  await page.waitForFunction((n) => (window.Module.chowlineSaves || 0) > n, from + more - 1, { timeout: 20000 });
+// Waits until this page has written to IndexedDB since it loaded and its events file is in the
+// store. A page left at play writes nothing more until something changes, so the first writes may
+// land before the test reaches play: what matters is that they landed.
+async function waitForFirstSave(page) {
+  await page.waitForFunction(() => (window.Module.chowlineSaves || 0) > 0, null, { timeout: 20000 });
+  await waitForRecord(page, '/data/analytics_events.jsonl', () => true, 'the events file in the store');
 }
 
 test('damaged records are named once on the page and left in the store; every good file loads and stays', async () => {
@@ -142,7 +145,7 @@ test('damaged records are named once on the page and left in the store; every go
     assert.equal(st.music, true, 'the damaged settings record gives the default switches');
     const queued = await page.evaluate(() => window.FS.analyzePath('/data/analytics_queue/00000000.jsonl').exists);
     assert.ok(queued, 'the queue file got its folder');
-    await waitForSaves(page, 1);
+    await waitForFirstSave(page);
     const told = await notices(page);
     assert.equal(told.length, 1, `one notice: ${JSON.stringify(told)}`);
     assert.match(told[0].text, /could not be read \(GameSettings, analytics\.json, device_id\)/);
@@ -182,7 +185,7 @@ for (const broken of BROKEN_STORES) {
       const { page, errors } = await openSeeded(context);
       const st = await s.waitForState(page, (x) => x.state === 'play', 'play');
       assert.equal(st.level, 4, 'the progress came through the rebuild');
-      await waitForSaves(page, 1);
+      await waitForFirstSave(page);
       const told = await notices(page);
       assert.deepEqual(told.map((n) => n.kind), ['damaged', 'rebuilt'], JSON.stringify(told));
       assert.match(told[1].text, /storage was damaged and has been rebuilt \(a copy of what it held is kept\)/);
@@ -314,7 +317,7 @@ test('one tab plays: a second shows the card, "Play here" takes over, the first 
     assert.equal((await s.gameState(first.page)).state, 'pause', 'the first tab paused under the card');
     // The first tab never saves again, the second does.
     const firstSaves = await saves(first.page);
-    await waitForSaves(second, 1);
+    await waitForFirstSave(second);
     await second.waitForTimeout(500);
     assert.equal(await saves(first.page), firstSaves);
 

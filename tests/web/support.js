@@ -78,14 +78,14 @@ function chromiumPath() {
 }
 
 // Headless, with WebGL 2 on the software rasteriser, and no calls home (the machine has no network
-// but the loopback). Playwright passes --no-sandbox itself.
-function launch() {
+// but the loopback). Playwright passes --no-sandbox itself. `extraArgs` go to chromium as well.
+function launch(extraArgs = []) {
   return chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
     args: ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
            '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-default-apps',
-           '--disable-features=Translate,MediaRouter'],
+           '--disable-features=Translate,MediaRouter', ...extraArgs],
   });
 }
 

@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "GameInWindow.h"
@@ -66,6 +68,17 @@ float FoodSpeed(GameInWindow& game) {
     return item ? std::abs(item->transform().position().z - z) / (game.time() - t) : 0.f;
 }
 
+// The folder's watch looks on the wall clock, while frames that draw nothing run far faster than
+// real time (minutes of game time can pass in a second): wait for it in real time.
+bool StepUntilInRealTime(GameInWindow& game, const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
+        game.Step();
+        if (done()) return true;
+    }
+    return false;
+}
+
 bool Reddish(glm::u8vec4 p) {
     return p.r > 120 && p.g < 60 && p.b < 70;
 }
@@ -83,14 +96,14 @@ TEST(ContentReloadWindowTest, AnEditedSpeedIsPlayedAtOnceAndAContentErrorShowsWh
     SetFirstLevelSpeed(levels, 8.0);
     auto notice = [&] { return game.run().notice() ? game.run().notice()->Shown() : std::string(); };
     ASSERT_TRUE(
-        game.StepUntil([&] { return notice() == chowline::play::ReloadNotice::ReloadedText; }, 120.f));
+        StepUntilInRealTime(game, [&] { return notice() == chowline::play::ReloadNotice::ReloadedText; }));
     EXPECT_NEAR(FoodSpeed(game), 8.f, 0.01f);
 
     // A broken file: its name, line and fault on screen, over a game that goes on at the last speed.
     const std::string good = Read(levels);
     std::ofstream(levels, std::ios::trunc)
         << "[\n  { \"_targetWeight\": 40,\n    \"_movementSpeed\": 4.0 x }\n]\n";
-    ASSERT_TRUE(game.StepUntil([&] { return game.run().notice()->ShowsError(); }, 120.f));
+    ASSERT_TRUE(StepUntilInRealTime(game, [&] { return game.run().notice()->ShowsError(); }));
     EXPECT_NE(notice().find("levels.json"), std::string::npos) << notice();
     EXPECT_NE(notice().find("line 3"), std::string::npos) << notice();
     game.StepFor(1.f);

@@ -28,6 +28,20 @@ int ContextRate() {
     return rate > 0 ? rate : 44100;
 }
 
+// Browsers grant a page the right to start audio on the end of a gesture (touchend, pointerup, click,
+// a key), not on touchstart: the context is resumed on each of them, on the whole document and
+// before the game's own handlers, which stop the clicks that a touch would make up.
+EM_JS(void, chowline_resume_audio_on_gestures, (), {
+    if (Module.chowlineAudioGestures) return;
+    Module.chowlineAudioGestures = true;
+    var resume = function() {
+        var ctx = (typeof AL != 'undefined' && AL.currentCtx) ? AL.currentCtx.audioCtx : null;
+        if (ctx && ctx.state == 'suspended' && !document.hidden) ctx.resume();
+    };
+    [ 'touchstart', 'touchend', 'pointerup', 'click', 'keydown' ].forEach(
+        function(name) { document.addEventListener(name, resume, {capture : true, passive : true}); });
+});
+
 ALuint MakeBuffer(const audio::Pcm& pcm) {
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
@@ -89,6 +103,7 @@ WebAudio::WebAudio() {
         return;
     }
     _device = std::move(d);
+    chowline_resume_audio_on_gestures();
 }
 
 WebAudio::~WebAudio() = default;

@@ -1,7 +1,8 @@
 #pragma once
 // Sound effects and the looping music in the browser through emscripten's OpenAL (Web Audio), all
 // synthesised at start-up like on the desktop. Browsers keep a page's audio suspended until the user
-// touches, clicks or presses a key: Unlock() is called from those events.
+// touches, clicks or presses a key: the audio resumes at the end of every such gesture, and Unlock()
+// may be called from inside one.
 #include <memory>
 #include <string>
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -47,7 +48,7 @@ TEST(ScriptTest, BadScriptsNameTheFileTheLineAndTheFault) {
         {"1", "line 1: an action (down, move, up, tap or key) must follow the time"},
         {"1 press 1 1", "line 1: unknown action \"press\""},
         {"1 down 1", "line 1: \"down\" needs two coordinates"},
-        {"1 move a 1", "line 1: the x coordinate \"a\" is not a number"},
+        {"1 move 1a 1", "line 1: the x coordinate \"1a\" is not a number"},
         {"1 tap 1 -2", "the position 1 -2 is off the window"},
         {"1 up 5", "line 1: unexpected \"5\" after the action"},
         {"1 key enter", "unknown key \"enter\" (known: escape, space)"},
@@ -86,19 +87,59 @@ struct Played {
     std::vector<std::vector<engine::Key>> keys;
 };
 
-Played Play(const std::string& text, int frames) {
-    ScriptPlayer player(ParseScript(text, "s.txt"));
+Played Play(const std::string& text, int frames, const ScriptTargets* targets = nullptr,
+            std::vector<std::string>* misses = nullptr) {
+    ScriptPlayer player(ParseScript(text, "s.txt"), "s.txt");
     Played out;
     float t = 0.f;
     for (int i = 0; i < frames; ++i) {
         t += 1.f / 60.f;
         engine::PointerState p{true, true, true, {9, 9}};  // the device's own input is replaced
         std::vector<engine::Key> keys;
-        player.Apply(t, p, keys);
+        player.Apply(t, p, keys, targets);
         out.pointers.push_back(p);
         out.keys.push_back(keys);
     }
+    if (misses) *misses = player.Misses();
     return out;
+}
+
+// One button, CONTINUE, whose press area is 100 pixels square about (270, 300).
+class OneButton final : public ScriptTargets {
+public:
+    std::optional<glm::vec2> Find(std::string_view name) const override {
+        if (name == "CONTINUE") return glm::vec2(270, 300);
+        return std::nullopt;
+    }
+    bool HitsButton(glm::vec2 p) const override {
+        return std::abs(p.x - 270) < 50 && std::abs(p.y - 300) < 50;
+    }
+    std::string Names() const override { return "Continue"; }
+};
+
+TEST(ScriptTest, ButtonsAreTappedByNameAndTapsThatMeetNoButtonAreReportedOnTheirLines) {
+    auto actions = ParseScript("0.1 tap CONTINUE\n0.2 tap END  LEVEL\n0.3 down Pause\n0.4 up\n", "s.txt");
+    EXPECT_EQ(actions[0].button, "CONTINUE");
+    EXPECT_EQ(actions[1].button, "END LEVEL");
+    EXPECT_EQ(actions[2].button, "Pause");
+
+    OneButton screen;
+    std::vector<std::string> misses;
+    auto run =
+        Play("0.05 tap CONTINUE\n0.1 tap 300 320\n0.15 tap 100 200\n0.2 tap Music\n0.25 down 5 5\n0.3 up\n",
+             20, &screen, &misses);
+    auto& p = run.pointers;
+    EXPECT_TRUE(p[2].down && p[2].up);  // on the button's centre
+    EXPECT_EQ(p[2].position, glm::vec2(270, 300));
+    EXPECT_TRUE(p[5].down && p[5].up);
+    EXPECT_TRUE(p[8].down && p[8].up);  // a miss still taps where it was told
+    EXPECT_EQ(p[8].position, glm::vec2(100, 200));
+    EXPECT_FALSE(p[11].down || p[11].up) << "a button that is not there is not pressed anywhere";
+    EXPECT_EQ(p[11].position, glm::vec2(100, 200));
+    // A press and release off the buttons (a drag of the head) is no miss.
+    ASSERT_EQ(misses.size(), 2u);
+    EXPECT_EQ(misses[0], "s.txt, line 3: the tap at (100, 200) hit no button");
+    EXPECT_EQ(misses[1], "s.txt, line 4: no button \"Music\" on the screen at 0.20 s (there: Continue)");
 }
 
 TEST(ScriptTest, ThePlayerTurnsActionsIntoFramesOnGameTime) {
