@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "GameInWindow.h"
+#include "RunningProgram.h"
+#include "TestDisplay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/sdl/SdlPlatform.h"
@@ -20,6 +22,7 @@
 #include "game/states/PauseState.h"
 #include "game/states/PlayState.h"
 #include "play/UiElements.h"
+#include "support/TempDir.h"
 
 namespace window_test {
 namespace {
@@ -140,6 +143,40 @@ TEST(FixedScreenWindow, AResizedWindowLetterboxesTheDevicesScreen) {
     const engine::PixelRect viewport = game.platform().Viewport();
     EXPECT_FLOAT_EQ(viewport.height, 900.f);
     EXPECT_NEAR(viewport.x, (600.f - viewport.width) * 0.5f, 1.f);
+}
+
+// The game's executable follows the window in a plain run only; a run given a device (or another
+// option of a reproducible run) keeps the device's screen.
+TEST(WindowShapeRun, OnlyAPlainWindowRunFollowsItsWindow) {
+    struct Case {
+        std::vector<std::string> options;
+        const char* expected;  // the line the resize logs
+    };
+    const Case cases[] = {
+        {{}, "Screen 600x800 for a window of 600x800"},
+        {{"--device", "phone"}, "Window 600x800 letterboxes the 540x1170 screen"},
+        {{"--seed", "3"}, "Window 600x800 letterboxes the 540x1170 screen"},
+    };
+    std::vector<std::string> env = {"DISPLAY=" + TestDisplay::Ensure(), "SDL_VIDEODRIVER=x11",
+                                    "SDL_AUDIODRIVER=dummy"};
+#if defined(__SANITIZE_ADDRESS__)
+    env.push_back("ASAN_OPTIONS=detect_leaks=0");  // the X and Mesa libraries' own (see LeakChecks.cpp)
+#endif
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::vector<std::string> argv = {CHOWLINE_BINARY, "--data-dir", (dir.path() / "data").string()};
+        argv.insert(argv.end(), c.options.begin(), c.options.end());
+        Running game(argv, env);
+        ASSERT_TRUE(game.WaitFor("First frame presented", 60.0)) << game.output;
+        ASSERT_EQ(RunProgram({"xdotool", "search", "--sync", "--name", "Chowline", "windowsize", "%1", "600",
+                              "800"}),
+                  0)
+            << "xdotool failed (is the xdotool package installed?)";
+        EXPECT_TRUE(game.WaitFor(c.expected, 30.0)) << game.output;
+        // And not the other way.
+        const char* other = c.options.empty() ? "letterboxes" : "Screen 600x800";
+        EXPECT_EQ(game.output.find(other), std::string::npos) << game.output;
+    }
 }
 
 }  // namespace

@@ -150,6 +150,7 @@ void SdlPlatform::Impl::UpdateMapping() {
     SDL_GetWindowSize(window.get(), &ww, &wh);
     SDL_GL_GetDrawableSize(window.get(), &dw, &dh);
     const DeviceProfile& device = options.device;
+    const bool resized = opened != glm::ivec2(0) && mapping.window() != glm::ivec2(ww, wh);
     if (opened == glm::ivec2(0) && ww > 0 && wh > 0) opened = {ww, wh};
     // A window of no size (some systems report one while minimised) keeps the screen it had.
     const bool sized = ww > 0 && wh > 0;
@@ -160,6 +161,8 @@ void SdlPlatform::Impl::UpdateMapping() {
         Log::Info("Screen {}x{} for a window of {}x{}", size.x, size.y, ww, wh);
         screen = size;
         safe = KeepInsets(device.size, device.safeArea, size);
+    } else if (resized && !options.followWindow) {
+        Log::Info("Window {}x{} letterboxes the {}x{} screen", ww, wh, size.x, size.y);
     }
     mapping = ScreenMapping(screen, {ww, wh}, {dw, dh});
 }
