@@ -5,7 +5,8 @@ CMAKE_FLAGS ?=
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build play test test-asan test-web web serve-web fuzz bench balance content-docs clean
+.PHONY: deps configure build game play check test test-asan test-web web serve-web fuzz bench balance \
+	content-docs deb format clean
 
 deps:
 	@scripts/install-deps.sh
@@ -24,8 +25,16 @@ bench: deps
 	@cmake --build build-bench -j $(JOBS) --target chowline_bench
 	build-bench/bench/chowline_bench $(BENCH_ARGS)
 
-play: build
+# The game alone: the executable and its modules, none of the tests, benchmarks or fuzzers.
+game: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target chowline
+
+play: game
 	$(BUILD)/app/chowline $(ARGS)
+
+# The quick loop while working: build everything and run the suite once (no sanitizer or browser pass).
+check: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The whole suite, then the whole suite again under AddressSanitizer (leaks included) and
 # UndefinedBehaviorSanitizer.
@@ -90,5 +99,18 @@ test-web: build web
 	@cd tests/web && { [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund; }
 	cd tests/web && CHOWLINE_DESKTOP=$(abspath $(BUILD))/app/chowline node --test --test-concurrency=1 .
 
+# The Debian package, from a Release build of the game alone in build-deb/ (CPack; the library
+# dependencies come from dpkg-shlibdeps): build-deb/chowline_<version>_<arch>.deb.
+deb: deps
+	@cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DCHOWLINE_TESTS=OFF -DCHOWLINE_BENCH=OFF \
+	  -DCMAKE_INSTALL_PREFIX=/usr $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build-deb -j $(JOBS) --target chowline
+	@cd build-deb && cpack -G DEB
+	@ls build-deb/chowline_*.deb
+
+# Formats every C++ file of the project with .clang-format (the suite fails on one that is not).
+format: deps
+	@scripts/format.sh
+
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz build-web
+	rm -rf $(BUILD) build-asan build-fuzz build-web build-bench build-deb

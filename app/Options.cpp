@@ -169,6 +169,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     watch->excludes(replay)->excludes(balance);
     app.add_option("--frame-times", o.frameTimes,
                    "Write how long each frame took, in milliseconds, one a line, to this file");
+    std::string logLevel;
+    app.add_option("--log-level", logLevel,
+                   "The least important log lines written: error, warn, info (the default) or debug; "
+                   "CHOWLINE_LOG_LEVEL sets it too")
+        ->check(CLI::IsMember({"error", "warn", "info", "debug"}));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -191,6 +196,17 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
             return std::nullopt;
         }
     }
+    if (logLevel.empty()) {
+        const char* env = std::getenv("CHOWLINE_LOG_LEVEL");
+        logLevel = env && *env ? env : "info";
+        if (!engine::ParseLogLevel(logLevel)) {
+            std::cerr << "chowline: CHOWLINE_LOG_LEVEL: \"" << engine::PrintableText(logLevel)
+                      << "\" is not one of error, warn, info, debug\n";
+            exitCode = 2;
+            return std::nullopt;
+        }
+    }
+    o.logLevel = *engine::ParseLogLevel(logLevel);
     if (!engine::FindDevice(o.device)) {
         std::cerr << "chowline: --device: unknown device \"" << engine::PrintableText(o.device)
                   << "\"; known: " << engine::KnownDeviceNames() << "\n";

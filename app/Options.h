@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Log.h"
+
 namespace chowline::app {
 
 struct Options {
@@ -44,6 +46,8 @@ struct Options {
     std::string out;
     bool stats = false;
     std::string frameTimes;
+    // --log-level, else CHOWLINE_LOG_LEVEL, else info.
+    engine::LogLevel logLevel = engine::LogLevel::Info;
 };
 
 // Parses argv. Returns nullopt with `exitCode` set when the program should stop now (help,

@@ -21,6 +21,7 @@
 #include "engine/platform/Devices.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/RichText.h"
 #include "play/GameRunner.h"
 #include "play/tools/Balance.h"
 #include "play/tools/ToolRuns.h"
@@ -264,6 +265,9 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     auto options = chowline::app::ParseOptions(argc, argv, exitCode);
     if (!options) return exitCode;
+    engine::Log::SetLevel(options->logLevel);
+    // The rules' colour tags become colours on a terminal; a pipe or a file gets them as written.
+    if (engine::Log::ConsoleShowsColor()) engine::Log::SetConsoleText(engine::ui::RichTextForTerminal);
     try {
         if (options->balance) return RunBalance(*options);
         if (!options->replay.empty()) return RunReplay(*options);

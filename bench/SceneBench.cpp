@@ -9,9 +9,9 @@
 #include "PlayingGame.h"
 #include "content/ContentData.h"
 #include "content/GameContent.h"
-#include "play/GameRunner.h"
 #include "engine/analytics/AnalyticsClient.h"
 #include "engine/core/Log.h"
+#include "play/GameRunner.h"
 
 namespace {
 

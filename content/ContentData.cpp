@@ -11,6 +11,7 @@
 #include "content/ContentSchema.h"
 #include "content/LevelReach.h"
 #include "engine/core/FileIO.h"
+#include "engine/core/ProgramFiles.h"
 #include "engine/core/Text.h"
 #include "engine/platform/Platform.h"
 #include "engine/serial/JsonDocument.h"
@@ -168,7 +169,11 @@ SceneSpec ParseSceneFile(const std::string& text, const std::string& file) {
 
 std::filesystem::path ContentData::DefaultDir() {
     if (const char* env = std::getenv("CHOWLINE_CONTENT_DIR"); env && *env) return env;
-    return CHOWLINE_CONTENT_DIR;
+#ifdef CHOWLINE_CONTENT_DIR
+    return CHOWLINE_CONTENT_DIR;  // the browser build's packed file system
+#else
+    return engine::DataFolder() / "content";
+#endif
 }
 
 ContentData ContentData::Load(const std::filesystem::path& dir) {

@@ -104,8 +104,8 @@ struct ContentData {
     // MaxContentFileBytes (a named pipe or a device is refused at once, not waited on).
     static constexpr std::size_t MaxContentFileBytes = 4u << 20;
     static ContentData Load(const std::filesystem::path& dir);
-    // The folder the build was made from (the data files' home); a CHOWLINE_CONTENT_DIR environment
-    // variable or the --content option may name another.
+    // content/ in the program's data folder (engine::DataFolder, found from the executable); a
+    // CHOWLINE_CONTENT_DIR environment variable or the --content option may name another.
     static std::filesystem::path DefaultDir();
 };
 

@@ -50,7 +50,8 @@ using engine::GameObject;
 GameContent::GameContent(engine::Engine& engine, ContentData data, bool startsAnalytics)
     : _engine(engine), _data(std::move(data)), _startsAnalytics(startsAnalytics) {
     const SceneSpec& s = _data.scene;
-    _settings = std::make_shared<GameSettings>(engine.platform().DataDir().string(), s.musicOn, s.soundOn, s.vibrOn);
+    _settings =
+        std::make_shared<GameSettings>(engine.platform().DataDir().string(), s.musicOn, s.soundOn, s.vibrOn);
     BuildTemplates();
     BuildScene();
 }
@@ -94,12 +95,12 @@ void GameContent::BuildScene() {
     auto& tracking = scene.CreateObject("Tracking").AddComponent<Helpers::TrackingRequesteriOS>();
     // Analytics starts once per launch, when the tracking request is done.
     // A game built again within the launch (a content reload) has started it already.
-    tracking.OnTrackingDone.Subscribe([helper = engine::Ref<AmplitudeHelper>(amplitude),
-                                       started = !_startsAnalytics]() mutable {
-        if (started || !helper) return;
-        started = true;
-        helper->StartMe();
-    });
+    tracking.OnTrackingDone.Subscribe(
+        [helper = engine::Ref<AmplitudeHelper>(amplitude), started = !_startsAnalytics]() mutable {
+            if (started || !helper) return;
+            started = true;
+            helper->StartMe();
+        });
 
     // The camera, outside the playing field so it stays while the field is hidden.
     GameObject& cameraObject = scene.CreateObject("Main Camera");
@@ -200,9 +201,15 @@ void GameContent::BuildScene() {
 engine::di::Container& GameContent::container() const {
     return _entry->GetComponent<engine::di::SceneContext>()->container();
 }
-Game& GameContent::game() const { return container().Resolve<Game>(); }
-HeadView& GameContent::head() const { return container().Resolve<HeadView>(); }
-GameResult& GameContent::result() const { return container().Resolve<GameResult>(); }
+Game& GameContent::game() const {
+    return container().Resolve<Game>();
+}
+HeadView& GameContent::head() const {
+    return container().Resolve<HeadView>();
+}
+GameResult& GameContent::result() const {
+    return container().Resolve<GameResult>();
+}
 GameState& GameContent::gameScreen() const {
     auto* screen = _engine.scene().FindObjectOfType<GameState>(true);
     if (!screen) throw std::logic_error("The game screen was not created");

@@ -9,7 +9,6 @@
 #include "game/settings/GameSettings.h"
 #include "game/states/GameState.h"
 #include "game/states/MultiplierState.h"
-#include "game/ui/TurnUprightCard.h"
 #include "game/states/PauseState.h"
 #include "game/ui/ButtonMarkers.h"
 #include "game/ui/TurnUprightCard.h"

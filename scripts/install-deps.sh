@@ -3,7 +3,7 @@
 # and installs only what is missing; without root it prints the exact command to run instead.
 set -euo pipefail
 PACKAGES=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config file
   libgtest-dev libgmock-dev libbenchmark-dev
   libglm-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   libsdl2-dev libgles-dev
@@ -11,7 +11,7 @@ PACKAGES=(
   fontconfig libfontconfig-dev fonts-dejavu-core libstb-dev
   emscripten chromium npm
   xvfb xauth xdotool
-  python3-matplotlib python3-fonttools python3-brotli zopfli
+  python3-matplotlib python3-fonttools python3-brotli zopfli clang-format
 )
 if [ "${1:-}" = "--extra" ]; then shift; PACKAGES+=("$@"); fi
 missing=()

@@ -1,13 +1,16 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #ifdef __EMSCRIPTEN__
 #include <cstdio>
 #include <ctime>
 #else
+#include <spdlog/details/os.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
@@ -29,6 +32,7 @@ public:
     }
     LineLogger(const LineLogger&) = delete;
     LineLogger& operator=(const LineLogger&) = delete;
+    void debug(const std::string& line) { Write("debug", line); }
     void info(const std::string& line) { Write("info", line); }
     void warn(const std::string& line) { Write("warning", line); }
     void error(const std::string& line) { Write("error", line); }
@@ -62,8 +66,11 @@ std::shared_ptr<Logger> MakeFileLogger(const std::string& path) {
 void DropFileLogger() {}
 #else
 using Logger = spdlog::logger;
+// Our own threshold decides; the loggers pass everything on.
 std::shared_ptr<Logger> MakeConsole() {
-    return spdlog::stderr_color_mt("chowline");
+    auto console = spdlog::stderr_color_mt("chowline");
+    console->set_level(spdlog::level::trace);
+    return console;
 }
 // spdlog's registry holds every logger by name until dropped.
 void DropFileLogger() {
@@ -71,7 +78,9 @@ void DropFileLogger() {
 }
 std::shared_ptr<Logger> MakeFileLogger(const std::string& path) {
     try {
-        return spdlog::basic_logger_mt("chowline-file", path);
+        auto file = spdlog::basic_logger_mt("chowline-file", path);
+        file->set_level(spdlog::level::trace);
+        return file;
     } catch (const spdlog::spdlog_ex&) {
         return nullptr;  // an unwritable data folder must not stop the game
     }
@@ -84,6 +93,8 @@ struct LogState {
     std::shared_ptr<Logger> console = MakeConsole();
     std::shared_ptr<Logger> file;
     bool quiet = false;
+    LogLevel level = LogLevel::Info;
+    std::function<std::string(const std::string&)> consoleText;
 };
 
 LogState& State() {
@@ -93,30 +104,45 @@ LogState& State() {
 
 }  // namespace
 
+std::optional<LogLevel> ParseLogLevel(std::string_view name) {
+    if (name == "error") return LogLevel::Error;
+    if (name == "warn") return LogLevel::Warning;
+    if (name == "info") return LogLevel::Info;
+    if (name == "debug") return LogLevel::Debug;
+    return std::nullopt;
+}
+
 void Log::Write(LogLevel level, const std::string& line) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     for (auto* c : s.captures) c->_lines.push_back({level, line});
-    auto write = [&](Logger& logger) {
+    if (level < s.level) return;
+    auto write = [&](Logger& logger, const std::string& text) {
         switch (level) {
+            case LogLevel::Debug:
+                logger.debug(text);
+                break;
             case LogLevel::Info:
-                logger.info(line);
+                logger.info(text);
                 break;
             case LogLevel::Warning:
-                logger.warn(line);
+                logger.warn(text);
                 break;
             case LogLevel::Error:
-                logger.error(line);
+                logger.error(text);
                 break;
         }
     };
-    if (!s.quiet) write(*s.console);
+    if (!s.quiet) write(*s.console, s.consoleText ? s.consoleText(line) : line);
     if (s.file) {
-        write(*s.file);
+        write(*s.file, line);
         s.file->flush();
     }
 }
 
+void Log::Debug(const std::string& line) {
+    Write(LogLevel::Debug, line);
+}
 void Log::Info(const std::string& line) {
     Write(LogLevel::Info, line);
 }
@@ -130,6 +156,30 @@ void Log::Error(const std::string& line) {
 void Log::SetQuiet(bool quiet) {
     std::lock_guard lock(State().mutex);
     State().quiet = quiet;
+}
+
+void Log::SetLevel(LogLevel level) {
+    std::lock_guard lock(State().mutex);
+    State().level = level;
+}
+
+LogLevel Log::Level() {
+    std::lock_guard lock(State().mutex);
+    return State().level;
+}
+
+void Log::SetConsoleText(std::function<std::string(const std::string&)> rewrite) {
+    std::lock_guard lock(State().mutex);
+    State().consoleText = std::move(rewrite);
+}
+
+bool Log::ConsoleShowsColor() {
+#ifdef __EMSCRIPTEN__
+    return false;  // the page's console shows the tags' text
+#else
+    // The same test that spdlog's console sink makes before it colours the level names.
+    return spdlog::details::os::in_terminal(stderr) && spdlog::details::os::is_color_terminal();
+#endif
 }
 
 void Log::SetFile(const std::string& path) {

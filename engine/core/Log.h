@@ -1,21 +1,34 @@
 #pragma once
-// The platform log: information, warning and error lines through spdlog. Tests can capture lines.
+// The platform log: debug, information, warning and error lines through spdlog, to the console
+// (stderr) and optionally a file. Lines below the chosen level are not written; tests can capture
+// every line whatever the level.
 #include <fmt/format.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
+
+// "error", "warn", "info" or "debug" (as --log-level and CHOWLINE_LOG_LEVEL write them).
+std::optional<LogLevel> ParseLogLevel(std::string_view name);
 
 class Log {
 public:
+    // What the libraries the program uses say about themselves (a missing sound device, say).
+    static void Debug(const std::string& line);
     static void Info(const std::string& line);
     static void Error(const std::string& line);
     // Something loaded or done as asked that is surely not what was meant; the game goes on.
     static void Warn(const std::string& line);
+    template <class... A>
+    static void Debug(fmt::format_string<A...> f, A&&... a) {
+        Debug(fmt::format(f, std::forward<A>(a)...));
+    }
     template <class... A>
     static void Info(fmt::format_string<A...> f, A&&... a) {
         Info(fmt::format(f, std::forward<A>(a)...));
@@ -30,6 +43,14 @@ public:
     }
     // Silences the console sink (captures still see every line).
     static void SetQuiet(bool quiet);
+    // The lowest level written to the console and the file (Info unless set).
+    static void SetLevel(LogLevel level);
+    static LogLevel Level();
+    // Rewrites each console line before it is written (the file and captures keep the line as
+    // logged); empty: written as logged.
+    static void SetConsoleText(std::function<std::string(const std::string&)> rewrite);
+    // Whether the console is a terminal that shows colours.
+    static bool ConsoleShowsColor();
     // Appends every line to a file as well (used for the game's log in the data folder).
     static void SetFile(const std::string& path);
 

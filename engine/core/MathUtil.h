@@ -8,7 +8,9 @@
 namespace engine::math {
 
 // Rounds to nearest with halves to the even neighbour (2.5 -> 2, 1.5 -> 2, -16.5 -> -16).
-inline int RoundHalfEven(float v) { return static_cast<int>(std::nearbyint(v)); }
+inline int RoundHalfEven(float v) {
+    return static_cast<int>(std::nearbyint(v));
+}
 
 // Moves `current` towards `target` by at most `maxStep`; lands on the target when it is closer.
 inline glm::vec3 MoveTowards(const glm::vec3& current, const glm::vec3& target, float maxStep) {
@@ -18,7 +20,9 @@ inline glm::vec3 MoveTowards(const glm::vec3& current, const glm::vec3& target, 
     return current + d / dist * maxStep;
 }
 
-inline float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+inline float Clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
 
 // Smooth step from a to b at t (t clamped to 0..1): u = 3t^2 - 2t^3.
 inline float SmoothStep(float a, float b, float t) {

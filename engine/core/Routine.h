@@ -17,10 +17,12 @@ class Component;
 class Routine {
 public:
     struct promise_type {
-        float resumeAt = 0.f;        // game time at which to resume
-        bool waitFrame = false;      // resume on the next frame whatever the time
+        float resumeAt = 0.f;    // game time at which to resume
+        bool waitFrame = false;  // resume on the next frame whatever the time
         std::exception_ptr error;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

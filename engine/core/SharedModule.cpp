@@ -5,30 +5,14 @@
 #include <filesystem>
 #include <mutex>
 #include <system_error>
-#include <vector>
 
-#ifndef CHOWLINE_MODULE_DIR
-#define CHOWLINE_MODULE_DIR ""
-#endif
+#include "engine/core/ProgramFiles.h"
 
 namespace engine {
-namespace {
-
-std::vector<std::filesystem::path> SearchFolders() {
-    std::vector<std::filesystem::path> folders;
-    std::error_code ec;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) folders.push_back(self.parent_path());
-    std::filesystem::path built = CHOWLINE_MODULE_DIR;
-    if (!built.empty() && (folders.empty() || folders.front() != built)) folders.push_back(built);
-    return folders;
-}
-
-}  // namespace
 
 std::string ModuleSearchPath() {
     std::string out;
-    for (const auto& folder : SearchFolders()) out += (out.empty() ? "" : ", ") + folder.string();
+    for (const auto& folder : ModuleFolders()) out += (out.empty() ? "" : ", ") + folder.string();
     return out;
 }
 
@@ -36,7 +20,7 @@ void* LoadModuleEntry(const std::string& file, const char* entry) {
     // dlerror() is one state for the whole process: one loader at a time reads it.
     static std::mutex mutex;
     std::lock_guard lock(mutex);
-    for (const auto& folder : SearchFolders()) {
+    for (const auto& folder : ModuleFolders()) {
         std::filesystem::path path = folder / file;
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) continue;

@@ -12,8 +12,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The folders searched for a module, in order: the running executable's folder, then the folder the
-// modules were built in.
+// The folders searched for a module, in order (engine::ModuleFolders): the running executable's
+// folder, then the installed module folder relative to it.
 std::string ModuleSearchPath();
 
 // Loads the module `file` (a file name such as "chowline-window.so") with every symbol bound at once,

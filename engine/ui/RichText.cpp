@@ -1,7 +1,9 @@
 #include "engine/ui/RichText.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <utility>
 
 namespace engine::ui {
@@ -126,6 +128,38 @@ std::vector<TextRun> ParseRichText(std::string_view text) {
             stack.push_back(color ? color : current());
         });
     return runs;
+}
+
+namespace {
+
+std::string TerminalColor(const glm::vec4& color) {
+    static const std::array<std::pair<glm::vec3, int>, 7> Basic{{
+        {{0.f, 0.f, 0.f}, 30},
+        {{1.f, 0.f, 0.f}, 31},
+        {{0.f, 1.f, 0.f}, 32},
+        {{1.f, 1.f, 0.f}, 33},
+        {{0.f, 0.f, 1.f}, 34},
+        {{1.f, 1.f, 1.f}, 37},
+        {{0.5f, 0.5f, 0.5f}, 90},
+    }};
+    for (const auto& [rgb, code] : Basic)
+        if (glm::vec3(color) == rgb) return "\x1b[" + std::to_string(code) + "m";
+    auto byte = [](float v) { return std::to_string(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    return "\x1b[38;2;" + byte(color.r) + ";" + byte(color.g) + ";" + byte(color.b) + "m";
+}
+
+}  // namespace
+
+std::string RichTextForTerminal(std::string_view text) {
+    std::string out;
+    for (const auto& run : ParseRichText(text)) {
+        if (!run.color) {
+            out += run.text;
+            continue;
+        }
+        out += TerminalColor(*run.color) + run.text + "\x1b[39m";
+    }
+    return out;
 }
 
 }  // namespace engine::ui

@@ -24,6 +24,10 @@ std::string StripRichText(std::string_view text);
 // still removed and its run takes the surrounding colour; a closing tag without an opening one is
 // removed too.
 std::vector<TextRun> ParseRichText(std::string_view text);
+// The text for a colour terminal: each coloured run between the terminal's colour codes (the basic
+// ones for black, red, green, yellow, blue, white and grey, 24-bit ones for any other colour),
+// followed by the terminal's default colour again.
+std::string RichTextForTerminal(std::string_view text);
 // A colour value as tags write it; nullopt when it is not understood.
 std::optional<glm::vec4> ParseColor(std::string_view value);
 

@@ -16,6 +16,8 @@ void AppEntry::Construct(StateController& controller, ScreenFactory& factory) {
     _stateController->PushState(_factory->Create<GameState>());
 }
 
-void AppEntry::Initialize() { _stateController->ExecuteState<MainMenuState>(); }
+void AppEntry::Initialize() {
+    _stateController->ExecuteState<MainMenuState>();
+}
 
 }  // namespace chowline

@@ -26,7 +26,9 @@ using engine::di::Container;
 // The in-game states found under the game-state installer.
 struct GameLoopStates : std::vector<engine::Ref<GameLoopState>> {};
 
-void StartupInstaller::InstallBindings(Container& c) { BindApplicationEntry(c); }
+void StartupInstaller::InstallBindings(Container& c) {
+    BindApplicationEntry(c);
+}
 
 void StartupInstaller::BindApplicationEntry(Container& c) {
     c.BindInterfacesAndSelfTo<AppEntry>().FromSceneLookup(false).AsSingle();
@@ -48,7 +50,9 @@ void ScreenInstaller::BindScreenFactoryDependencies(Container& c) {
     c.Bind<engine::Transform>().FromInstance(root->transform()).WhenInjectedInto<ScreenFactory>();
 }
 
-void ScreenInstaller::BindScreenFactory(Container& c) { c.BindInterfacesAndSelfTo<ScreenFactory>().AsSingle(); }
+void ScreenInstaller::BindScreenFactory(Container& c) {
+    c.BindInterfacesAndSelfTo<ScreenFactory>().AsSingle();
+}
 
 void SettingsInstaller::InstallBindings(Container& c) {
     if (!_gameSettings) throw std::runtime_error("SettingsInstaller: the game settings are not set");
@@ -73,7 +77,9 @@ void GameInstaller::InstallBindings(Container& c) {
 }
 
 void GameInstaller::BindResources(Container& c) {
-    c.Bind<FoodTemplateArrays>().FromValue(FoodTemplateArrays{_goodFood, _badFood}).WhenInjectedInto<FoodFactory>();
+    c.Bind<FoodTemplateArrays>()
+        .FromValue(FoodTemplateArrays{_goodFood, _badFood})
+        .WhenInjectedInto<FoodFactory>();
     // The playing field stays hidden until the first level starts, however it was authored.
     GameScene* scene = gameObject().scene().FindObjectOfType<GameScene>(false);
     if (!scene) throw std::runtime_error("GameInstaller: no active GameScene in the scene");
@@ -85,9 +91,13 @@ void GameInstaller::BindItemSpawner(Container& c) {
     c.BindInterfacesAndSelfTo<SpawnPoints>().FromSceneLookup(true).AsSingle();
 }
 
-void GameInstaller::BindFoodFactory(Container& c) { c.BindInterfacesAndSelfTo<FoodFactory>().AsSingle(); }
+void GameInstaller::BindFoodFactory(Container& c) {
+    c.BindInterfacesAndSelfTo<FoodFactory>().AsSingle();
+}
 
-void GameInstaller::BindGuyHead(Container& c) { c.BindInterfacesAndSelfTo<HeadView>().FromSceneLookup(true).AsSingle(); }
+void GameInstaller::BindGuyHead(Container& c) {
+    c.BindInterfacesAndSelfTo<HeadView>().FromSceneLookup(true).AsSingle();
+}
 
 void GameInstaller::BindPlayerInput(Container& c) {
     c.BindInterfacesAndSelfTo<PlayerInput>().FromSceneLookup(false).AsSingle();
@@ -101,7 +111,9 @@ void GameInstaller::BindConveyorController(Container& c) {
     c.BindInterfacesAndSelfTo<ConveyorController>().FromSceneLookup(true).AsSingle();
 }
 
-void GameInstaller::BindTheGame(Container& c) { c.BindInterfacesAndSelfTo<Game>().AsSingle(); }
+void GameInstaller::BindTheGame(Container& c) {
+    c.BindInterfacesAndSelfTo<Game>().AsSingle();
+}
 
 void GameStateInstaller::InstallBindings(Container& c) {
     GameLoopStates states;

@@ -4,8 +4,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "game/app/IApplicationState.h"
 #include "engine/di/Declare.h"
+#include "game/app/IApplicationState.h"
 #include "game/app/IPushStateController.h"
 #include "game/app/SequenceSearchError.h"
 #include "game/app/StateHandle.h"

@@ -71,7 +71,7 @@ private:
     // The drag's anchor: the head's world position when the current hold began, moved with the finger
     // while it is held past the edge of the reach.
     glm::vec3 _headPosition{0.f};
-    unsigned _heardHold = 0;       // the input's hold count at the last hold this state heard begin
+    unsigned _heardHold = 0;  // the input's hold count at the last hold this state heard begin
     engine::tween::Sequence _clip;
 
     float _displayDelay;

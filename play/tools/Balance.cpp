@@ -21,6 +21,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/ProgramFiles.h"
 #include "engine/platform/Devices.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/services/AmplitudeHelper.h"
@@ -256,9 +257,7 @@ PlotOutcome PlotBalance(const std::filesystem::path& csv, const std::filesystem:
 }
 
 std::filesystem::path DefaultPlotScript() {
-    // content/data of the source tree -> tools/balance_plot.py beside it.
-    return std::filesystem::path(CHOWLINE_CONTENT_DIR).parent_path().parent_path() / "tools" /
-           "balance_plot.py";
+    return engine::DataFolder() / "balance_plot.py";
 }
 
 }  // namespace chowline::tools

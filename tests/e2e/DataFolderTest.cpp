@@ -176,10 +176,19 @@ TEST(DataFolderTest, ASwitchOfThePauseMenuIsSavedWhenTheRunEndsWithTheMenuOpen) 
     TempDir dir;
     // Pause, switch music off, and the run ends (as a window closed) with the menu still open.
     const fs::path script = dir.path() / "script.txt";
-    ASSERT_TRUE(engine::WriteFileAtomic(script, "1.0 tap 470 1100\n2.0 tap 100 815\n"));
+    ASSERT_TRUE(engine::WriteFileAtomic(script, "1.0 tap Pause\n2.0 tap Music\n"));
     e2e::ChildOptions o;
-    o.argv = {CHOWLINE_BINARY, "--headless", "--script", script.string(), "--frames",
-              "200",           "--seed",     "3",        "--data-dir",    (dir.path() / "data").string()};
+    o.argv = {CHOWLINE_BINARY,
+              "--headless",
+              "--script",
+              script.string(),
+              "--strict",
+              "--frames",
+              "200",
+              "--seed",
+              "3",
+              "--data-dir",
+              (dir.path() / "data").string()};
     auto run = e2e::RunChild(o);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     chowline::GameSettings settings((dir.path() / "data").string());

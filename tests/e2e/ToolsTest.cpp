@@ -22,9 +22,12 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::ProcessResult;
 
+// Every launch names its data folder; a run that fell back to a temporary one would make it in
+// this suite's own folder (removed at exit), never loose in /tmp.
 ProcessResult Launch(std::vector<std::string> args) {
+    static const TempDir fallback;
     args.insert(args.begin(), CHOWLINE_BINARY);
-    return testsupport::Run(args);
+    return testsupport::Run(args, {"TMPDIR=" + fallback.path().string()});
 }
 
 void Write(const fs::path& file, const std::string& text) {
@@ -145,7 +148,9 @@ TEST(ToolsTest, DraggingRightMovesTheHeadRightUpToTheEdge) {
         auto script = dir.path() / "drag.txt";
         Write(script, "1.0 down 270 380\n1.2 move " + std::to_string((270 + c.toX) / 2) + " 380\n1.4 move " +
                           std::to_string(c.toX) + " 380\n2.0 up\n");
-        auto r = Launch({"--headless", "--script", script.string(), "--frames", "150", "--seed", "1"});
+        auto data = dir.path() / ("data-" + std::to_string(c.toX));
+        auto r = Launch({"--headless", "--script", script.string(), "--frames", "150", "--seed", "1",
+                         "--data-dir", data.string()});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         float x = HeadX(r);
         EXPECT_GE(x, c.min) << "drag to " << c.toX;
@@ -368,7 +373,8 @@ TEST(ToolsTest, APracticallyEndlessLevelPlaysWithOneWarningAndTheBalanceReportSa
         for (const auto& f : fs::directory_iterator(content))
             fs::copy_file(f.path(), bad.path() / f.path().filename());
         Write(bad.path() / "levels.json", R"([{}, {"_movementSpeed": 1e39}])");
-        auto r = Launch({"--headless", "--frames", "1", "--content", bad.path().string()});
+        auto r = Launch({"--headless", "--frames", "1", "--content", bad.path().string(), "--data-dir",
+                         (dir.path() / "refused").string()});
         EXPECT_NE(r.exitCode, 0);
         EXPECT_NE(
             r.err.find("levels.json: level 1: field \"_movementSpeed\" = 1e+39: must be a finite number"),

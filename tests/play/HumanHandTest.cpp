@@ -118,7 +118,8 @@ TEST(HumanHandTest, TapsStartAReactionTimeLateAndKeepTheAskedRateOnAverage) {
     EXPECT_GT(*hi - *lo, kStep);                   // and not a metronome
 }
 
-// The human-like player in the real game: the finger keeps to its speed on the screen; its bonus taps come at its rate, not the built-in ten.
+// The human-like player in the real game: the finger keeps to its speed on the screen; its bonus taps come at
+// its rate, not the built-in ten.
 TEST(HumanHandTest, TheHumanLikePlayerKeepsToItsLimitsInTheGame) {
     chowline::play::RunOptions options;
     options.autoplay = true;

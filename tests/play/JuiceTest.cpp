@@ -84,7 +84,9 @@ int Count(const std::vector<engine::SoundId>& sounds, engine::SoundId id) {
 TEST(JuiceTest, EveryBiteShowsItsChangeRisingFromTheMouthAndPunchesTheBar) {
     TempDir dir;
     std::vector<int> changes, popups;
-    std::map<const engine::GameObject*, float> startY;  // popups seen, with their first height
+    // Popups seen, with their first height. Held by handle: a popup freed at the end of its rise can
+    // leave its address to the next one, which must still count as new.
+    std::vector<std::pair<engine::Ref<engine::GameObject>, float>> startY;
     bool rose = false, faded = false, punched = false;
     float barScale = 0.f;
     int last = 0;
@@ -102,8 +104,10 @@ TEST(JuiceTest, EveryBiteShowsItsChangeRisingFromTheMouthAndPunchesTheBar) {
             auto* label = popup->GetComponent<engine::ui::Label>();
             ASSERT_NE(label, nullptr);
             const float y = popup->transform().localPosition().y;
-            auto [it, fresh] = startY.try_emplace(popup, y);
-            if (fresh) {
+            auto it = std::find_if(startY.begin(), startY.end(),
+                                   [&](const auto& seen) { return seen.first == popup; });
+            if (it == startY.end()) {
+                it = startY.insert(startY.end(), {engine::Ref<engine::GameObject>(popup), y});
                 const std::smatch m = [&] {
                     std::smatch match;
                     std::regex_match(label->text(), match, std::regex(R"(([+-]\d+) kg)"));

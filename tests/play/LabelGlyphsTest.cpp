@@ -29,21 +29,24 @@ std::set<std::string> TextsOfTwoLevels() {
     PlayedGame game(options);
     std::set<std::string> texts;
     auto collect = [&] {
-        for (const engine::ui::Label* label : engine::Engine::Get().scene().FindObjectsOfType<engine::ui::Label>(true))
+        for (const engine::ui::Label* label :
+             engine::Engine::Get().scene().FindObjectsOfType<engine::ui::Label>(true))
             texts.insert(label->PlainText());
         return false;
     };
     bool paused = false;
-    game.RunUntil([&] {
-        collect();
-        if (!paused && game.Is<PlayState>() && game.frame() > 400) {
-            game.Tap(PauseButton);
-            paused = true;
-        } else if (paused && game.Is<PauseState>()) {
-            game.Tap(ContinueButton);
-        }
-        return game.content().game().FakeLevel() >= 2;
-    }, 60 * 240);
+    game.RunUntil(
+        [&] {
+            collect();
+            if (!paused && game.Is<PlayState>() && game.frame() > 400) {
+                game.Tap(PauseButton);
+                paused = true;
+            } else if (paused && game.Is<PauseState>()) {
+                game.Tap(ContinueButton);
+            }
+            return game.content().game().FakeLevel() >= 2;
+        },
+        60 * 240);
     return texts;
 }
 
@@ -67,8 +70,9 @@ TEST(LabelGlyphs, EveryTextTheGameShowsHasItsGlyphsInTheBrowsersFont) {
     all.insert(ascii);
     for (const std::string& text : all) {
         for (char32_t cp : engine::text::DecodeUtf8(text))
-            EXPECT_TRUE(cut.HasGlyph(cp) || cp == U'\n') << "U+" << std::hex << static_cast<unsigned>(cp) << " of \""
-                                                         << text << "\" is not in the browser's font";
+            EXPECT_TRUE(cut.HasGlyph(cp) || cp == U'\n')
+                << "U+" << std::hex << static_cast<unsigned>(cp) << " of \"" << text
+                << "\" is not in the browser's font";
         for (int size : {24, 60}) {
             const engine::text::Coverage a = cut.Render(text, size), b = whole.Render(text, size);
             EXPECT_EQ(a.width, b.width) << text;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -57,13 +56,17 @@ MouthRun Watch(int levelIndex, float seconds, std::optional<float> headX = std::
     options.onLevel = [&](const play::LevelStats&) { ++out.levelsFinished; };
     play::GameRun run(platform, options);
     content::GameContent& content = run.content();
-    // What is known of the items on the field, by address; an entry goes when its item leaves the
-    // spawner's list, so a later item at a reused address starts afresh.
+    // What is known of the items on the field, held by handle: an item freed and followed by another
+    // at its address is never taken for that one. An entry goes when its item leaves the spawner's list.
     struct Seen {
+        engine::Ref<FoodItem> item;
         float lane = 0.f;
         bool sideways = false, counted = false;
     };
-    std::map<const FoodItem*, Seen> field;
+    std::vector<Seen> field;
+    auto find = [&](const FoodItem* item) {
+        return std::find_if(field.begin(), field.end(), [&](const Seen& s) { return s.item == item; });
+    };
     engine::GameObject& mouth = content.head().collider()->gameObject();
     auto& watch = mouth.AddComponent<MouthWatch>();
     std::vector<FoodItem*> items;
@@ -75,23 +78,26 @@ MouthRun Watch(int levelIndex, float seconds, std::optional<float> headX = std::
         }
         // Touches happened this frame, before the spawner let go of the eaten items.
         for (const FoodItem* food : watch.touched) {
-            auto it = field.find(food);
-            if (it == field.end() || it->second.counted) continue;
-            it->second.counted = true;
-            out.eatenLanes.push_back(it->second.lane);
-            out.eatenSideways.push_back(it->second.sideways);
+            auto it = find(food);
+            if (it == field.end() || it->counted) continue;
+            it->counted = true;
+            out.eatenLanes.push_back(it->lane);
+            out.eatenSideways.push_back(it->sideways);
         }
         watch.touched.clear();
         content.game().Spawner().CopyItems(items);
-        std::erase_if(field, [&](const auto& entry) {
-            return std::find(items.begin(), items.end(), entry.first) == items.end();
+        std::erase_if(field, [&](const Seen& entry) {
+            return std::find(items.begin(), items.end(), entry.item.Get()) == items.end();
         });
         const float mouthY = mouth.transform().position().y;
         for (FoodItem* item : items) {
             const glm::vec3 p = item->transform().position();
-            auto [it, fresh] = field.try_emplace(item, Seen{p.x});
-            if (fresh) out.spawnedLanes.push_back(p.x);
-            Seen& seen = it->second;
+            auto it = find(item);
+            if (it == field.end()) {
+                it = field.insert(field.end(), Seen{engine::Ref<FoodItem>(item), p.x});
+                out.spawnedLanes.push_back(p.x);
+            }
+            Seen& seen = *it;
             if (item->MoveableHorizontal()) seen.sideways = true;
             if (p.y < mouthY - 1.5f && !seen.counted) {
                 seen.counted = true;

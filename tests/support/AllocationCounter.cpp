@@ -26,22 +26,38 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #endif
 
 namespace testsupport {
 
-bool AllocationCountingAvailable() { return CHOWLINE_COUNT_ALLOCATIONS != 0; }
+bool AllocationCountingAvailable() {
+    return CHOWLINE_COUNT_ALLOCATIONS != 0;
+}
 
 CountAllocations::CountAllocations() {
     g_count = 0;
     g_counting = true;
 }
-CountAllocations::~CountAllocations() { g_counting = false; }
-long CountAllocations::Count() const { return g_count.load(); }
+CountAllocations::~CountAllocations() {
+    g_counting = false;
+}
+long CountAllocations::Count() const {
+    return g_count.load();
+}
 
 }  // namespace testsupport

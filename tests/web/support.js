@@ -6,7 +6,14 @@ const http = require('node:http');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const { execFileSync } = require('node:child_process');
-const { chromium } = require('playwright-core');
+const { chromium } = (() => {
+  try {
+    return require('playwright-core');
+  } catch (e) {
+    if (e.code !== 'MODULE_NOT_FOUND') throw e;
+    throw new Error('playwright-core is not installed: run `npm ci` in tests/web first (make test-web does)');
+  }
+})();
 
 const ROOT = path.resolve(__dirname, '..', '..');
 const BUILD = process.env.CHOWLINE_WEB_BUILD || path.join(ROOT, 'build-web');

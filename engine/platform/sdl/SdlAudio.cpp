@@ -7,6 +7,7 @@
 #include "engine/audio/Mixer.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
+#include "engine/platform/sdl/LibraryMessages.h"
 #include "engine/platform/sdl/SdlHandles.h"
 
 namespace engine::sdl {
@@ -50,6 +51,7 @@ private:
 };
 
 SdlAudio::SdlAudio() : _state(std::make_unique<State>()) {
+    RouteLibraryMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Info(WithSdlError("No audio device, the game runs silent"));
         return;

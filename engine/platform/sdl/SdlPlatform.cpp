@@ -10,6 +10,7 @@
 #include "engine/core/ProcessClock.h"
 #include "engine/core/Text.h"
 #include "engine/platform/PointerTracker.h"
+#include "engine/platform/sdl/LibraryMessages.h"
 #include "engine/platform/sdl/ScreenFit.h"
 #include "engine/platform/sdl/SdlAudio.h"
 #include "engine/platform/sdl/SdlHandles.h"
@@ -281,6 +282,7 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : _impl(std::make_unique<Im
     if (m.options.device.size.x <= 0 || m.options.device.size.y <= 0)
         throw std::invalid_argument("Device profile \"" + m.options.device.name + "\" has no screen size");
 
+    sdl::RouteLibraryMessages();
     SDL_SetMainReady();
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");

@@ -127,7 +127,7 @@ TEST_F(SceneTest, ReparentingKeepsWorldPositionRotationAndScale) {
     EXPECT_NEAR(c.transform().lossyScale().x, 1, 1e-5);
 
     c.transform().SetParent(&p.transform(), false);  // already the parent: moves to last place
-    c.transform().SetParent(nullptr, false);          // keeps local values
+    c.transform().SetParent(nullptr, false);         // keeps local values
     EXPECT_NEAR(c.transform().position().x, c.transform().localPosition().x, 1e-6);
 }
 

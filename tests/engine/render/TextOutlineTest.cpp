@@ -41,10 +41,13 @@ TEST(TextOutline, ReachesItsWidthAroundAGlyphAndNoFurther) {
             EXPECT_GT(t[3], 0) << "outline at " << d << " texels";
         }
     }
-    for (int x = 0; x < out.width; ++x)
-        for (int y = 0; y < out.height; ++y)
-            if (std::max(std::abs(x - pad), std::abs(y - pad)) >= 4)
+    for (int x = 0; x < out.width; ++x) {
+        for (int y = 0; y < out.height; ++y) {
+            if (std::max(std::abs(x - pad), std::abs(y - pad)) >= 4) {
                 EXPECT_EQ(At(out, x, y), (Texel{0, 0, 0, 0})) << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST(TextOutline, AFullGlyphHidesItAndASoftEdgeLiesOverIt) {

@@ -91,7 +91,7 @@ TEST_F(ScaledLayoutTest, AColumnStacksItsChildrenFromTheTopAndFollowsTheScreenWh
     ExpectRect(rect("A"), 120, 625, 300, 100);
     ExpectRect(rect("B"), 220, 545, 200, 60);
     ExpectRect(rect("Row"), 190, 445, 160, 80);  // fitted to its 160-pixel line
-    ExpectRect(rect("R1"), 190, 445, 100, 80);  // the row is 160 wide about x = 270
+    ExpectRect(rect("R1"), 190, 445, 100, 80);   // the row is 160 wide about x = 270
     ExpectRect(rect("R2"), 300, 465, 50, 40);
     ExpectRect(rect("Column"), 70, 445, 400, 280);  // fitted to the line
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "play/tools/RecordingPlatform.h"
-#include "play/tools/ReplayFile.h"
-#include "play/tools/ReplayPlatform.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileIO.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "play/tools/RecordingPlatform.h"
+#include "play/tools/ReplayFile.h"
+#include "play/tools/ReplayPlatform.h"
 #include "support/TempDir.h"
 
 using namespace chowline::tools;

@@ -2,9 +2,9 @@
 // flags as the game, that clears its canvas once and reports that first frame as the game does
 // (Module.firstFrameMs, in milliseconds after navigation). tests/web/load.js measures the game's
 // download and first frame beside this page's, in one run; docs/PERFORMANCE.md shows both.
+#include <GLES3/gl3.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
-#include <GLES3/gl3.h>
 
 namespace {
 
