@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,10 @@ struct Shape {
     const char* name;
     glm::ivec2 window;
 };
+
+void PrintTo(const Shape& shape, std::ostream* out) {
+    *out << shape.name << " " << shape.window.x << "x" << shape.window.y;
+}
 
 class FollowingWindow : public ::testing::TestWithParam<Shape> {};
 
