@@ -109,7 +109,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
                                 "Seed of the shared random generator (0 to 18446744073709551615): a "
                                 "reproducible run");
     app.add_option("--data-dir", o.dataDir, "Folder for the settings, progress and analytics files");
-    app.add_option("--device", o.device, "Screen of a known device: " + engine::KnownDeviceNames());
+    auto* device =
+        app.add_option("--device", o.device, "Screen of a known device: " + engine::KnownDeviceNames());
     app.add_option("--fps", o.fps, "Frame rate of the window when the driver has no vsync")
         ->transform(WholeBetween(1, 1000, "INT in [1 - 1000]"));
     app.add_option("--content", o.contentDir, "Folder of the content data files");
@@ -212,6 +213,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
         exitCode = 2;
         return std::nullopt;
     }
+    o.followWindow = device->count() == 0 && seed->count() == 0 && o.step <= 0.f && o.screenshot.empty() &&
+                     o.script.empty() && o.record.empty();
     std::error_code ec;
     if (!o.dataDir.empty() && std::filesystem::exists(o.dataDir, ec) &&
         !std::filesystem::is_directory(o.dataDir, ec)) {

@@ -17,6 +17,10 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::string dataDir;
     std::string device = "phone";
+    // The window's screen takes the window's shape when it is resized: a plain interactive window
+    // only. A run given --device, --seed, --step, --screenshot, --script or --record keeps the
+    // device's screen, letterboxed into a resized window, so that it plays and draws the same.
+    bool followWindow = false;
     int fps = 60;
     std::string contentDir;
     bool watch = false;  // the window reloads the content when a content file changes

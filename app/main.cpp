@@ -167,6 +167,7 @@ int RunWindow(const chowline::app::Options& o) {
     }
     wo.fps = o.fps;
     wo.fixedStep = o.step;
+    wo.followWindow = o.followWindow;
     auto window = engine::OpenWindow(wo);
     // The desktop's own preference folder is known once the window's backend has found it.
     if (o.dataDir.empty() && !window->platform().DataDir().empty())

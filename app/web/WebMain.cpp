@@ -31,9 +31,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/RectTransform.h"
 #include "game/head/HeadView.h"
 #include "game/settings/GameSettings.h"
 #include "game/states/GameState.h"
@@ -44,6 +41,7 @@
 #include "game/world/Game.h"
 #include "play/GameRun.h"
 #include "play/LevelReport.h"
+#include "play/UiElements.h"
 #include "play/tools/RecordingPlatform.h"
 
 namespace {
@@ -73,29 +71,13 @@ void Fail(const std::string& message) {
     engine::WebPlatform::ShowFatalError(message);
 }
 
-// What a player sees of the interface on top: the card asking to turn the phone upright while it
-// shows, otherwise the screens. Each button by the rect its presses land in, each text over none by
-// its box; hidden and faded-out ones left out. Pixels, origin bottom left.
-nlohmann::json UiElements(const engine::GameObject& top) {
+// The interface's elements (play/UiElements) as the page's tests read them.
+nlohmann::json UiJson(const std::vector<chowline::play::UiElement>& elements) {
     nlohmann::json out = nlohmann::json::array();
-    auto rect = [](const engine::PixelRect& r) { return nlohmann::json{r.x, r.y, r.width, r.height}; };
-    auto visit = [&](auto& self, const engine::GameObject& go, bool inButton) -> void {
-        // The "+N kg" popups rise over the world and fade by design: no element of the layout.
-        if (!go.activeSelf() || go.name() == "WeightPopup" ||
-            engine::ui::CanvasGroup::EffectiveAlpha(go) <= 0.f)
-            return;
-        const auto* button = go.GetComponent<engine::ui::Button>();
-        // The card's backdrop only blocks presses: it is the card, not an element on it.
-        const bool blocker = button && go.name() == "Backdrop";
-        if (button && button->IsInteractable() && !blocker)
-            out.push_back({{"name", go.name()}, {"kind", "button"}, {"rect", rect(button->HitRect())}});
-        const auto* label = go.GetComponent<engine::ui::Label>();
-        const auto* box = go.GetComponent<engine::ui::RectTransform>();
-        if (label && label->isActiveAndEnabled() && !label->text().empty() && box && !inButton)
-            out.push_back({{"name", go.name()}, {"kind", "text"}, {"rect", rect(box->ScreenRect())}});
-        for (const auto& child : go.children()) self(self, *child, inButton || (button && !blocker));
-    };
-    visit(visit, top, false);
+    for (const auto& e : elements)
+        out.push_back({{"name", e.name},
+                       {"kind", e.kind == chowline::play::UiElement::Kind::Button ? "button" : "text"},
+                       {"rect", {e.rect.x, e.rect.y, e.rect.width, e.rect.height}}});
     return out;
 }
 
@@ -140,11 +122,8 @@ std::string StateJson() {
     const auto cards = engine.scene().FindObjectsOfType<TurnUprightCard>();
     const bool card = !cards.empty() && cards.front()->shown();
     j["card"] = card;
-    if (card) {
-        j["ui"] = UiElements(*cards.front()->card);
-    } else if (engine::GameObject* safe = engine.scene().Find("SafeArea")) {
-        j["ui"] = UiElements(*safe);
-    }
+    if (card || engine.scene().Find("SafeArea"))
+        j["ui"] = UiJson(chowline::play::VisibleUiElements(engine.scene()));
     const engine::PixelRect safeArea = g_game->platform->SafeArea();
     j["safe"] = {safeArea.x, safeArea.y, safeArea.width, safeArea.height};
     j["screen"] = {g_game->platform->ScreenSize().x, g_game->platform->ScreenSize().y};

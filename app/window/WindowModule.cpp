@@ -14,6 +14,7 @@ engine::SdlPlatformOptions PlatformOptions(const engine::WindowOptions& o) {
     po.dataDir = o.dataDir;
     po.fps = o.fps;
     po.fixedStep = o.fixedStep;
+    po.followWindow = o.followWindow;
     return po;
 }
 

@@ -25,6 +25,9 @@ struct WindowOptions {
     std::filesystem::path dataDir;
     int fps = 60;           // the frame limiter; 0 runs uncapped
     float fixedStep = 0.f;  // above 0: every frame lasts this many seconds of game time
+    // The game's screen takes the window's shape when it is resized (else it stays the profile's and
+    // is letterboxed); see SdlPlatformOptions.
+    bool followWindow = false;
 };
 
 class Window {

@@ -21,6 +21,7 @@ GameInWindow::GameInWindow(Options options) : _dir(std::make_unique<TempDir>()) 
     po.vsync = false;
     po.audio = false;
     po.fixedStep = options.step;
+    po.followWindow = options.followWindow;
     _step = options.step;
     _platform = std::make_unique<engine::SdlPlatform>(po);
     chowline::play::RunOptions run;

@@ -37,6 +37,7 @@ public:
         float step = 1.f / 60.f;
         std::filesystem::path content{};  // empty: the shipped content
         bool reload = false;              // F5 and changed content files reload it, as with --watch
+        bool followWindow = false;        // the screen takes the window's shape when it is resized
     };
     explicit GameInWindow(Options options);
     ~GameInWindow();

@@ -33,6 +33,32 @@ TEST(ScreenFit, LetterboxCentresTheScreenInTheDrawable) {
     EXPECT_EQ(engine::LetterboxViewport({500, 1000}, {500, 1200}), (engine::PixelRect{0, 100, 500, 1000}));
 }
 
+TEST(ScreenFit, AFollowingScreenTakesTheWindowsShapeAtItsOpeningScale) {
+    struct Case {
+        glm::ivec2 device, opened, window, expected;
+    };
+    const Case cases[] = {
+        {{540, 1170}, {540, 1170}, {540, 1170}, {540, 1170}},    // not resized
+        {{540, 1170}, {540, 1170}, {600, 800}, {600, 800}},      // one pixel a point
+        {{1080, 2340}, {498, 1080}, {498, 1080}, {1080, 2340}},  // scaled down to fit: still the profile's
+        {{1080, 2340}, {498, 1080}, {600, 500}, {1301, 1084}},   // ... and resized, at that scale
+        {{540, 1170}, {540, 1170}, {0, 0}, {1, 1}},              // minimised to nothing
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::FollowWindowScreen(c.device, c.opened, c.window), c.expected)
+            << c.window.x << "x" << c.window.y;
+}
+
+TEST(ScreenFit, AFollowingScreenKeepsTheProfilesInsetsFromEachEdge) {
+    // 20 pixels left, 10 right, 30 below, 100 above.
+    const engine::PixelRect notched{20, 30, 510, 1040};
+    EXPECT_EQ(engine::KeepInsets({540, 1170}, notched, {540, 1170}), notched);
+    EXPECT_EQ(engine::KeepInsets({540, 1170}, notched, {800, 600}), (engine::PixelRect{20, 30, 770, 470}));
+    // A screen smaller than the insets: nothing safe, and nothing outside the screen.
+    EXPECT_EQ(engine::KeepInsets({540, 1170}, notched, {25, 100}), (engine::PixelRect{20, 30, 0, 0}));
+    EXPECT_EQ(engine::KeepInsets({540, 1170}, notched, {10, 10}), (engine::PixelRect{10, 10, 0, 0}));
+}
+
 TEST(ScreenFit, WindowPointsMapToLogicalPixelsFromTheBottomLeft) {
     struct Case {
         glm::ivec2 logical, window, drawable;

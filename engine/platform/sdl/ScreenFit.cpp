@@ -14,6 +14,22 @@ glm::ivec2 FitWindowSize(glm::ivec2 logical, glm::ivec2 usable) {
     return glm::max(glm::ivec2(1), glm::ivec2(glm::floor(glm::vec2(logical) * scale + 1e-3f)));
 }
 
+glm::ivec2 FollowWindowScreen(glm::ivec2 device, glm::ivec2 opened, glm::ivec2 window) {
+    if (window == opened || opened.x <= 0 || opened.y <= 0) return device;
+    // One scale for both sides (the opening window may round its sides differently): the width's.
+    const float perPoint = static_cast<float>(device.x) / static_cast<float>(opened.x);
+    return glm::max(glm::ivec2(1), glm::ivec2(glm::round(glm::vec2(window) * perPoint)));
+}
+
+PixelRect KeepInsets(glm::ivec2 device, const PixelRect& deviceSafe, glm::ivec2 screen) {
+    const float left = deviceSafe.x, bottom = deviceSafe.y;
+    const float right = static_cast<float>(device.x) - deviceSafe.x - deviceSafe.width;
+    const float top = static_cast<float>(device.y) - deviceSafe.y - deviceSafe.height;
+    const float w = static_cast<float>(screen.x), h = static_cast<float>(screen.y);
+    return {std::min(left, w), std::min(bottom, h), std::max(0.f, w - left - right),
+            std::max(0.f, h - bottom - top)};
+}
+
 PixelRect LetterboxViewport(glm::ivec2 logical, glm::ivec2 drawable) {
     glm::vec2 d = glm::max(glm::vec2(drawable), glm::vec2(1.f));
     glm::vec2 l = glm::max(glm::vec2(logical), glm::vec2(1.f));

@@ -1,7 +1,8 @@
 #pragma once
-// The maths between the game's logical screen, the window and its drawable pixels. The game always
-// sees the device profile's screen; the window may be smaller (scaled to fit the display) or any
-// shape after a resize, and the picture is letterboxed into it keeping the logical aspect ratio.
+// The maths between the game's logical screen, the window and its drawable pixels. The window may be
+// smaller than the logical screen (scaled to fit the display) or any shape after a resize; the
+// picture is letterboxed into it keeping the logical aspect ratio, or the logical screen follows the
+// window's shape (FollowWindowScreen).
 #include <glm/glm.hpp>
 
 #include "engine/platform/Platform.h"
@@ -11,6 +12,15 @@ namespace engine {
 // The window size for a logical screen on a display whose usable area is `usable`: the logical
 // size, scaled down uniformly (never up) when it does not fit.
 glm::ivec2 FitWindowSize(glm::ivec2 logical, glm::ivec2 usable);
+
+// The logical screen for a window of `window` points, given that a window of `opened` points shows
+// the screen `device` (the scale the window opened with): exactly `device` while the window keeps its
+// opening size, otherwise the window's size at that scale, at least a pixel a side.
+glm::ivec2 FollowWindowScreen(glm::ivec2 device, glm::ivec2 opened, glm::ivec2 window);
+
+// The safe area of `screen` that keeps the insets `deviceSafe` leaves on a `device` screen from each
+// edge; a side that the insets would cover entirely keeps no safe width (or height).
+PixelRect KeepInsets(glm::ivec2 device, const PixelRect& deviceSafe, glm::ivec2 screen);
 
 // The largest rect of the logical aspect ratio centred in `drawable` (pixels, origin bottom left).
 PixelRect LetterboxViewport(glm::ivec2 logical, glm::ivec2 drawable);

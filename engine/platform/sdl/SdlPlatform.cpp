@@ -79,6 +79,9 @@ struct SdlPlatform::Impl {
     sdl::SdlHaptics haptics;
     sdl::UrlOpener opener;  // the desktop's URL opener for links
     ScreenMapping mapping;
+    glm::ivec2 opened{0};  // the window's size in points when it opened
+    glm::ivec2 screen{1};  // the game's screen: the profile's, or the window's shape (followWindow)
+    PixelRect safe;
 
     PointerTracker tracker;
     PointerState pointer;
@@ -147,7 +150,22 @@ void SdlPlatform::Impl::UpdateMapping() {
     int ww = 0, wh = 0, dw = 0, dh = 0;
     SDL_GetWindowSize(window.get(), &ww, &wh);
     SDL_GL_GetDrawableSize(window.get(), &dw, &dh);
-    mapping = ScreenMapping(options.device.size, {ww, wh}, {dw, dh});
+    const DeviceProfile& device = options.device;
+    const bool resized = opened != glm::ivec2(0) && mapping.window() != glm::ivec2(ww, wh);
+    if (opened == glm::ivec2(0) && ww > 0 && wh > 0) opened = {ww, wh};
+    // A window of no size (some systems report one while minimised) keeps the screen it had.
+    const bool sized = ww > 0 && wh > 0;
+    const glm::ivec2 size = !options.followWindow ? device.size
+                            : sized               ? FollowWindowScreen(device.size, opened, {ww, wh})
+                                                  : screen;
+    if (size != screen) {
+        Log::Info("Screen {}x{} for a window of {}x{}", size.x, size.y, ww, wh);
+        screen = size;
+        safe = KeepInsets(device.size, device.safeArea, size);
+    } else if (resized && !options.followWindow) {
+        Log::Info("Window {}x{} letterboxes the {}x{} screen", ww, wh, size.x, size.y);
+    }
+    mapping = ScreenMapping(screen, {ww, wh}, {dw, dh});
 }
 
 void SdlPlatform::Impl::Handle(const SDL_Event& e) {
@@ -279,6 +297,8 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options) : _impl(std::make_unique<Im
     if (driver && IsInvisibleVideoDriver(driver) && !(asked && SDL_strcasecmp(asked, driver) == 0))
         throw std::runtime_error(NoDisplayMessage(driver));
     m.CreateWindowAndContext();
+    m.screen = m.options.device.size;
+    m.safe = m.options.device.safeArea;
     m.UpdateMapping();
 
     m.options.vsync = m.options.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
@@ -352,13 +372,13 @@ void SdlPlatform::EndFrame() {
 }
 
 glm::ivec2 SdlPlatform::ScreenSize() const {
-    return _impl->options.device.size;
+    return _impl->screen;
 }
 float SdlPlatform::Dpi() const {
     return _impl->options.device.dpi;
 }
 PixelRect SdlPlatform::SafeArea() const {
-    return _impl->options.device.safeArea;
+    return _impl->safe;
 }
 const PointerState& SdlPlatform::Pointer() const {
     return _impl->pointer;

@@ -3,9 +3,11 @@
 // where ES is missing), the real clock with a sleeping frame limiter, mouse and touch as pointer
 // button 0, audio through SDL2_mixer and rumble where the device has a motor.
 //
-// The game always sees the device profile's screen (size, density, safe area); the window shows it
-// scaled down when the display is smaller, and letterboxed when the window is resized to another
-// shape. One SdlPlatform at a time; a renderer using its GL context must be destroyed before it.
+// The game starts with the device profile's screen (size, density, safe area); the window shows it
+// scaled down when the display is smaller. When the window is resized, the screen either stays the
+// profile's and is letterboxed into the new shape (the default: runs that must come out the same),
+// or, with followWindow, takes the window's shape so that the interface is laid out again for it.
+// One SdlPlatform at a time; a renderer using its GL context must be destroyed before it.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -33,6 +35,11 @@ struct SdlPlatformOptions {
     // When above 0, every frame lasts this many seconds of game time whatever the real clock says
     // (scripted and recorded runs, screenshots at exact game times, fast window tests).
     float fixedStep = 0.f;
+    // The game's screen follows the window's shape: a resized window gives a screen of the window's
+    // size at the scale the window opened with (logical pixels per window point), the profile's
+    // density, and the profile's safe-area insets from each edge. Off, the screen is always the
+    // profile's and a resized window letterboxes it.
+    bool followWindow = false;
 };
 
 class SdlPlatform : public Platform, public RenderSurface {
