@@ -5,24 +5,12 @@
 // on sideways.
 'use strict';
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const path = require('node:path');
-const { before, after, test } = require('node:test');
+const { test } = require('node:test');
 const s = require('./support.js');
 
 let server;
 let browser;
-
-before(async () => {
-  assert.ok(fs.existsSync(path.join(s.BUILD, 'game.wasm')), `no browser build in ${s.BUILD}: run make web`);
-  server = await s.startServer();
-  browser = await s.launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
+s.serveBuild((started) => ({ server, browser } = started));
 
 const MOBILE_UA = 'Mozilla/5.0 (Linux; Android 14; Phone) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120 Mobile Safari/537.36';
 // CSS pixels upright, and device pixels per CSS pixel.

@@ -9,22 +9,12 @@ const os = require('node:os');
 const path = require('node:path');
 const http = require('node:http');
 const { spawn } = require('node:child_process');
-const { before, after, test } = require('node:test');
+const { test } = require('node:test');
 const s = require('./support.js');
 
 let server;
 let browser;
-
-before(async () => {
-  assert.ok(fs.existsSync(path.join(s.BUILD, 'game.wasm')), `no browser build in ${s.BUILD}: run make web`);
-  server = await s.startServer();
-  browser = await s.launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
+s.serveBuild((started) => ({ server, browser } = started));
 
 test('on a slow link the bar counts the bytes up to the first frame, each file comes once before it, the offline copy and the audio wait', async () => {
   const context = await browser.newContext({ ...s.PHONE });  // service workers allowed

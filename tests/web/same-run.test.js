@@ -7,7 +7,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { execFileSync, spawnSync } = require('node:child_process');
-const { before, after, test } = require('node:test');
+const { test } = require('node:test');
 const s = require('./support.js');
 
 const STEP = '0.04';
@@ -19,17 +19,7 @@ const LEVEL_LINE = /^level \d+: /;
 
 let server;
 let browser;
-
-before(async () => {
-  assert.ok(fs.existsSync(path.join(s.BUILD, 'game.wasm')), `no browser build in ${s.BUILD}: run make web`);
-  server = await s.startServer();
-  browser = await s.launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
+s.serveBuild((started) => ({ server, browser } = started));
 
 function desktop() {
   const exe = process.env.CHOWLINE_DESKTOP || path.join(s.ROOT, 'build', 'app', 'chowline');

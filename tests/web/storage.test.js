@@ -2,24 +2,12 @@
 // level, a full quota, two tabs of the game, and the pause menu's switches when the page goes.
 'use strict';
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const path = require('node:path');
-const { before, after, test } = require('node:test');
+const { test } = require('node:test');
 const s = require('./support.js');
 
 let server;
 let browser;
-
-before(async () => {
-  assert.ok(fs.existsSync(path.join(s.BUILD, 'game.wasm')), `no browser build in ${s.BUILD}: run make web`);
-  server = await s.startServer();
-  browser = await s.launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
+s.serveBuild((started) => ({ server, browser } = started));
 
 const text = (t) => Array.from(Buffer.from(t));
 

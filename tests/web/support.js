@@ -212,5 +212,22 @@ async function touchDrag(page, from, to, steps = 10, stepMs = 30) {
   await cdp.detach();
 }
 
-module.exports = { BUILD, ROOT, PHONE, TABLET, startServer, launch, openGame, waitForFirstFrame, gameState,
-                   waitForState, screenshotPixels, touchDrag };
+// The hooks of a test file that plays the build: before its tests a loopback server of build-web/
+// and, unless `withBrowser` is false, one chromium, handed to `ready`; after them both are closed.
+function serveBuild(ready, { withBrowser = true } = {}) {
+  const { before, after } = require('node:test');
+  const started = {};
+  before(async () => {
+    if (!fs.existsSync(path.join(BUILD, 'game.wasm'))) throw new Error(`no browser build in ${BUILD}: run make web`);
+    started.server = await startServer();
+    if (withBrowser) started.browser = await launch();
+    ready(started);
+  });
+  after(async () => {
+    if (started.browser) await started.browser.close();
+    if (started.server) await started.server.close();
+  });
+}
+
+module.exports = { BUILD, ROOT, PHONE, TABLET, startServer, launch, serveBuild, openGame, waitForFirstFrame,
+                   gameState, waitForState, screenshotPixels, touchDrag };

@@ -3,21 +3,11 @@
 // disc they draw, not beyond it.
 'use strict';
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const path = require('node:path');
-const { before, after, test } = require('node:test');
+const { test } = require('node:test');
 const s = require('./support.js');
 
 let server;
-
-before(async () => {
-  assert.ok(fs.existsSync(path.join(s.BUILD, 'game.wasm')), `no browser build in ${s.BUILD}: run make web`);
-  server = await s.startServer();
-});
-
-after(async () => {
-  if (server) await server.close();
-});
+s.serveBuild((started) => ({ server } = started), { withBrowser: false });
 
 // The state once it has stood still for a second and `ready` holds.
 async function settled(page, ready, what) {
