@@ -267,13 +267,18 @@ TEST_F(RenderTest, LabelDrawsItsTextAndColouredRunsInsideItsRect) {
     EXPECT_EQ(outside, 0) << "text stays inside the label's rect";
     EXPECT_EQ(renderer->LastFrame().labels, 1);
 
-    // Steady frames reuse the rendered text; new text makes one more texture.
+    // Steady frames reuse the rendered text. A text drawn only for a moment (a counter's value) goes
+    // with the first frame that no longer draws it; one drawn for a while is kept to be drawn again.
     size_t cached = renderer->LastFrame().cachedTexts;
     Frame();
     EXPECT_EQ(renderer->LastFrame().cachedTexts, cached);
     label.SetText("AGAIN");
     Frame();
-    EXPECT_EQ(renderer->LastFrame().cachedTexts, cached + 1);
+    EXPECT_EQ(renderer->LastFrame().cachedTexts, cached) << "the first text, drawn a few frames, gave way";
+    for (int i = 0; i < 40; ++i) Frame();
+    label.SetText("ONCE MORE");
+    Frame();
+    EXPECT_EQ(renderer->LastFrame().cachedTexts, cached + 1) << "AGAIN, drawn for a while, is kept";
 
     // A faded label draws nothing at alpha 0.
     label.SetAlpha(0.f);
