@@ -165,15 +165,28 @@ const TextCache::Image* TextCache::Get(const ui::Label& label, int pixelSize, in
     return &it->second.image;
 }
 
+namespace {
+// The pixels of the text itself, as Image::size.
+glm::ivec2 TextSize(const std::vector<Line>& lines, int lineSkip) {
+    int width = 0;
+    for (const Line& line : lines) width = std::max(width, line.width);
+    return glm::min(glm::ivec2(width, lineSkip * static_cast<int>(lines.size())), glm::ivec2(MaxTextureSide));
+}
+}  // namespace
+
+glm::ivec2 TextCache::Measure(const ui::Label& label, int pixelSize, int wrapWidth) const {
+    if (label.PlainText().empty()) return glm::ivec2(0);
+    pixelSize = std::clamp(pixelSize, 1, 1024);
+    return TextSize(Layout(label, SizedFont{*_font, pixelSize}, wrapWidth),
+                    _font->Metrics(pixelSize).lineSkip);
+}
+
 bool TextCache::Render(const ui::Label& label, int pixelSize, int wrapWidth, float outlineTexels,
                        Entry& entry) {
     std::vector<Line> lines = Layout(label, SizedFont{*_font, pixelSize}, wrapWidth);
-    int lineSkip = _font->Metrics(pixelSize).lineSkip;
-    int width = 0;
-    for (const Line& line : lines) width = std::max(width, line.width);
-    int height = lineSkip * static_cast<int>(lines.size());
-    width = std::min(width, MaxTextureSide);
-    height = std::min(height, MaxTextureSide);
+    const int lineSkip = _font->Metrics(pixelSize).lineSkip;
+    const glm::ivec2 size = TextSize(lines, lineSkip);
+    const int width = size.x, height = size.y;
     if (width <= 0 || height <= 0) return false;
 
     // Where each glyph goes, in its piece's colour, cut to its piece's line box as GlyphFont::Render

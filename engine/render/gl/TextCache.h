@@ -39,6 +39,8 @@ public:
     // line breaks) and aligned like the label, with the label's outline `outlineTexels` wide (0: none).
     // Null for a label with no visible text.
     const Image* Get(const ui::Label& label, int pixelSize, int wrapWidth, float outlineTexels);
+    // The size Get() would give the text (Image::size) without drawing it; zero for no visible text.
+    glm::ivec2 Measure(const ui::Label& label, int pixelSize, int wrapWidth) const;
     // Once per frame: forgets textures that have not been used for a while.
     void EndFrame();
     size_t size() const { return _entries.size(); }

@@ -137,13 +137,29 @@ bool GlyphOutlines::Picture(const std::vector<InkGlyph>& all, int width, int hei
     out.width = outWidth;
     out.height = height + 2 * pad;
     out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
-    for (const Placed& p : _placed) {
+    // Copied where no group before reaches, the stronger taken where one does.
+    for (size_t i = 0; i < _placed.size(); ++i) {
+        const Placed& p = _placed[i];
         const Kept& k = *p.kept;
-        const size_t row = static_cast<size_t>(k.width) * 4;  // bytes (a local: the copy is byte by byte)
         for (int y = 0; y < k.height; ++y) {
-            const std::uint8_t* from = &k.outline[static_cast<size_t>(y) * row];
-            std::uint8_t* to = &out.rgba[(static_cast<size_t>(p.y + y) * outWidth + p.x) * 4];
-            for (size_t x = 0; x < row; ++x) to[x] = std::max(to[x], from[x]);
+            const int oy = p.y + y;
+            int from = p.x + k.width, to = p.x;  // columns some group before covers on this row
+            for (size_t j = 0; j < i; ++j) {
+                const Placed& q = _placed[j];
+                if (oy < q.y || oy >= q.y + q.kept->height) continue;
+                from = std::min(from, std::max(p.x, q.x));
+                to = std::max(to, std::min(p.x + k.width, q.x + q.kept->width));
+            }
+            const std::uint8_t* src = &k.outline[static_cast<size_t>(y) * k.width * 4];
+            std::uint8_t* dst = &out.rgba[(static_cast<size_t>(oy) * outWidth + p.x) * 4];
+            if (from >= to) {
+                std::copy_n(src, static_cast<size_t>(k.width) * 4, dst);
+                continue;
+            }
+            const auto a = static_cast<size_t>(from - p.x) * 4, b = static_cast<size_t>(to - p.x) * 4;
+            std::copy_n(src, a, dst);
+            for (size_t x = a; x < b; ++x) dst[x] = std::max(dst[x], src[x]);
+            std::copy_n(src + b, static_cast<size_t>(k.width) * 4 - b, dst + b);
         }
     }
     // Where a group's text is (no other group's is), the text over the whole band there: its own
