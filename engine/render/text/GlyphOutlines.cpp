@@ -119,12 +119,22 @@ bool GlyphOutlines::Picture(const std::vector<InkGlyph>& all, int width, int hei
                     }
             }
             std::vector<float> band = OutlineBand(alone, texels);
-            Kept kept{std::move(alone.rgba), std::move(band), {}, w + 2 * pad, h + 2 * pad};
+            Kept kept{std::move(alone.rgba), std::move(band), {}, {}, w + 2 * pad, h + 2 * pad};
             kept.outline.resize(kept.band.size() * 4);
             for (size_t k = 0; k < kept.band.size(); ++k)
                 OutlineTexel(kept.band[k], under, &kept.outline[k * 4]);
-            _keptBytes +=
-                kept.text.size() + kept.band.size() * sizeof(float) + kept.outline.size() + _key.size() * 4;
+            kept.outlined = kept.text;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const size_t t = (static_cast<size_t>(y) * w + x) * 4;
+                    const float b = kept.band[static_cast<size_t>(y + pad) * kept.width + x + pad];
+                    if (kept.text[t + 3] == 0)
+                        OutlineTexel(b, under, &kept.outlined[t]);
+                    else if (kept.text[t + 3] != 255)
+                        TextOverOutlineTexel(&kept.text[t], b, under, &kept.outlined[t]);
+                }
+            _keptBytes += kept.text.size() + kept.band.size() * sizeof(float) + kept.outline.size() +
+                          kept.outlined.size() + _key.size() * 4;
             it = _kept.emplace(_key, std::move(kept)).first;
         }
         // The group's band starts at its picture's corner less the pad, as the whole band does.
@@ -162,34 +172,42 @@ bool GlyphOutlines::Picture(const std::vector<InkGlyph>& all, int width, int hei
             std::copy_n(src + b, static_cast<size_t>(k.width) * 4 - b, dst + b);
         }
     }
-    // Where a group's text is (no other group's is), the text over the whole band there: its own
-    // band raised to the bands of the groups that reach it.
+    // The group's own picture outlined where no other group reaches; where one does, its text over
+    // the whole band there: its own band raised to the bands of the groups that reach it.
     std::vector<const Placed*> reaching;
     for (const Placed& p : _placed) {
         const Kept& k = *p.kept;
         const int w = k.width - 2 * pad, h = k.height - 2 * pad;
+        const int left = p.x + pad, top = p.y + pad;  // the group's box in the outlined picture
         reaching.clear();
         for (const Placed& q : _placed)
-            if (&q != &p && q.x < p.x + pad + w && p.x + pad < q.x + q.kept->width && q.y < p.y + pad + h &&
-                p.y + pad < q.y + q.kept->height)
+            if (&q != &p && q.x < left + w && left < q.x + q.kept->width && q.y < top + h &&
+                top < q.y + q.kept->height)
                 reaching.push_back(&q);
-        // Locals: the pictures are bytes, which the compiler must otherwise assume may change them.
-        const std::uint8_t* text = k.text.data();
-        const float* own = k.band.data();
-        std::uint8_t* to = out.rgba.data();
-        const int bandWidth = k.width, left = p.x + pad, top = p.y + pad;
         for (int y = 0; y < h; ++y) {
             const int oy = top + y;
-            for (int x = 0; x < w; ++x) {
-                const std::uint8_t* s = &text[(static_cast<size_t>(y) * w + x) * 4];
-                if (s[3] == 0) continue;
-                const int ox = left + x;
-                std::uint8_t* o = &to[(static_cast<size_t>(oy) * outWidth + ox) * 4];
+            int from = left + w, to = left;  // columns another group reaches on this row
+            for (const Placed* q : reaching) {
+                if (oy < q->y || oy >= q->y + q->kept->height) continue;
+                from = std::min(from, std::max(left, q->x));
+                to = std::max(to, std::min(left + w, q->x + q->kept->width));
+            }
+            if (from >= to) from = to = left + w;
+            const std::uint8_t* text = &k.text[static_cast<size_t>(y) * w * 4];
+            const std::uint8_t* own = &k.outlined[static_cast<size_t>(y) * w * 4];
+            std::uint8_t* row = &out.rgba[static_cast<size_t>(oy) * outWidth * 4];
+            std::copy_n(own, static_cast<size_t>(from - left) * 4, row + static_cast<size_t>(left) * 4);
+            std::copy_n(own + static_cast<size_t>(to - left) * 4, static_cast<size_t>(left + w - to) * 4,
+                        row + static_cast<size_t>(to) * 4);
+            for (int ox = from; ox < to; ++ox) {
+                const std::uint8_t* s = text + static_cast<size_t>(ox - left) * 4;
+                if (s[3] == 0) continue;  // the groups' outlines, laid together above
+                std::uint8_t* o = row + static_cast<size_t>(ox) * 4;
                 if (s[3] == 255) {  // a full glyph hides the outline
-                    std::copy(s, s + 4, o);
+                    std::copy_n(s, 4, o);
                     continue;
                 }
-                float band = own[static_cast<size_t>(y + pad) * bandWidth + x + pad];
+                float band = k.band[static_cast<size_t>(y + pad) * k.width + ox - p.x];
                 for (const Placed* q : reaching) {
                     const int qx = ox - q->x, qy = oy - q->y;
                     if (qx >= 0 && qx < q->kept->width && qy >= 0 && qy < q->kept->height)

@@ -43,10 +43,11 @@ public:
 
 private:
     struct Kept {
-        std::vector<std::uint8_t> text;     // the group alone: its picture, w x h RGBA
-        std::vector<float> band;            // its outline band, (w + 2 pad) x (h + 2 pad)
-        std::vector<std::uint8_t> outline;  // the band in the outline's colour, RGBA
-        int width = 0, height = 0;          // the band's texels
+        std::vector<std::uint8_t> text;      // the group alone: its picture, w x h RGBA
+        std::vector<float> band;             // its outline band, (w + 2 pad) x (h + 2 pad)
+        std::vector<std::uint8_t> outline;   // the band in the outline's colour, RGBA
+        std::vector<std::uint8_t> outlined;  // the group's picture outlined, w x h (the band's inner part)
+        int width = 0, height = 0;           // the band's texels
     };
     struct Placed {
         const Kept* kept = nullptr;

@@ -32,12 +32,17 @@ inline void OutlineTexel(float band, const glm::vec4& under, std::uint8_t* out) 
         out[k] =
             band > 0.f ? static_cast<std::uint8_t>(std::clamp(under[k] * band, 0.f, 1.f) * 255.f + 0.5f) : 0;
 }
-// A texel of Composite() where the text `s` (premultiplied RGBA) covers part: the text over the outline.
+// A texel of Composite() where the text `s` (premultiplied RGBA) covers part: the text over the
+// outline. Channel by channel (as a vector of four would compute it), so that it stays cheap where
+// the compiler inlines little.
 inline void TextOverOutlineTexel(const std::uint8_t* s, float band, const glm::vec4& under,
                                  std::uint8_t* out) {
-    const glm::vec4 t = glm::vec4(s[0], s[1], s[2], s[3]) / 255.f;
-    const glm::vec4 c = t + under * std::max(band, t.a) * (1.f - t.a);
-    for (int k = 0; k < 4; ++k) out[k] = static_cast<std::uint8_t>(std::clamp(c[k], 0.f, 1.f) * 255.f + 0.5f);
+    const float alpha = static_cast<float>(s[3]) / 255.f;
+    const float cover = std::max(band, alpha), rest = 1.f - alpha;
+    for (int k = 0; k < 4; ++k) {
+        const float c = static_cast<float>(s[k]) / 255.f + under[k] * cover * rest;
+        out[k] = static_cast<std::uint8_t>(std::clamp(c, 0.f, 1.f) * 255.f + 0.5f);
+    }
 }
 
 // Outlined() in its two steps. The band: for each texel of the outlined picture (`OutlinePad(texels)`
