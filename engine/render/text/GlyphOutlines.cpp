@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <numeric>
 
 namespace engine::text {
@@ -168,13 +169,22 @@ bool GlyphOutlines::Picture(const std::vector<InkGlyph>& all, int width, int hei
             }
             const auto a = static_cast<size_t>(from - p.x) * 4, b = static_cast<size_t>(to - p.x) * 4;
             std::copy_n(src, a, dst);
-            for (size_t x = a; x < b; ++x) dst[x] = std::max(dst[x], src[x]);
+            // The texels of outlines of one colour are ordered: of two, the one of the larger band is
+            // at least as large in every channel. So the larger of them read as one word (whatever
+            // the channels' order in it) is their channel-by-channel maximum.
+            for (size_t x = a; x < b; x += 4) {
+                std::uint32_t mine = 0, there = 0;
+                std::memcpy(&mine, src + x, 4);
+                std::memcpy(&there, dst + x, 4);
+                if (mine > there) std::memcpy(dst + x, &mine, 4);
+            }
             std::copy_n(src + b, static_cast<size_t>(k.width) * 4 - b, dst + b);
         }
     }
     // The group's own picture outlined where no other group reaches; where one does, its text over
     // the whole band there: its own band raised to the bands of the groups that reach it.
     std::vector<const Placed*> reaching;
+    std::vector<std::pair<int, int>> spans;
     for (const Placed& p : _placed) {
         const Kept& k = *p.kept;
         const int w = k.width - 2 * pad, h = k.height - 2 * pad;
@@ -186,35 +196,42 @@ bool GlyphOutlines::Picture(const std::vector<InkGlyph>& all, int width, int hei
                 reaching.push_back(&q);
         for (int y = 0; y < h; ++y) {
             const int oy = top + y;
-            int from = left + w, to = left;  // columns another group reaches on this row
-            for (const Placed* q : reaching) {
-                if (oy < q->y || oy >= q->y + q->kept->height) continue;
-                from = std::min(from, std::max(left, q->x));
-                to = std::max(to, std::min(left + w, q->x + q->kept->width));
-            }
-            if (from >= to) from = to = left + w;
+            // The columns other groups reach on this row, in order and joined where they meet.
+            spans.clear();
+            for (const Placed* q : reaching)
+                if (oy >= q->y && oy < q->y + q->kept->height)
+                    spans.push_back({std::max(left, q->x), std::min(left + w, q->x + q->kept->width)});
+            std::sort(spans.begin(), spans.end());
             const std::uint8_t* text = &k.text[static_cast<size_t>(y) * w * 4];
             const std::uint8_t* own = &k.outlined[static_cast<size_t>(y) * w * 4];
             std::uint8_t* row = &out.rgba[static_cast<size_t>(oy) * outWidth * 4];
-            std::copy_n(own, static_cast<size_t>(from - left) * 4, row + static_cast<size_t>(left) * 4);
-            std::copy_n(own + static_cast<size_t>(to - left) * 4, static_cast<size_t>(left + w - to) * 4,
-                        row + static_cast<size_t>(to) * 4);
-            for (int ox = from; ox < to; ++ox) {
-                const std::uint8_t* s = text + static_cast<size_t>(ox - left) * 4;
-                if (s[3] == 0) continue;  // the groups' outlines, laid together above
-                std::uint8_t* o = row + static_cast<size_t>(ox) * 4;
-                if (s[3] == 255) {  // a full glyph hides the outline
-                    std::copy_n(s, 4, o);
-                    continue;
+            int x = left;  // columns before it are done
+            for (auto [from, to] : spans) {
+                from = std::max(from, x);
+                if (from >= to) continue;
+                std::copy_n(own + static_cast<size_t>(x - left) * 4, static_cast<size_t>(from - x) * 4,
+                            row + static_cast<size_t>(x) * 4);
+                for (int ox = from; ox < to; ++ox) {
+                    const std::uint8_t* s = text + static_cast<size_t>(ox - left) * 4;
+                    if (s[3] == 0) continue;  // the groups' outlines, laid together above
+                    std::uint8_t* o = row + static_cast<size_t>(ox) * 4;
+                    if (s[3] == 255) {  // a full glyph hides the outline
+                        std::copy_n(s, 4, o);
+                        continue;
+                    }
+                    float band = k.band[static_cast<size_t>(y + pad) * k.width + ox - p.x];
+                    for (const Placed* q : reaching) {
+                        const int qx = ox - q->x, qy = oy - q->y;
+                        if (qx >= 0 && qx < q->kept->width && qy >= 0 && qy < q->kept->height)
+                            band =
+                                std::max(band, q->kept->band[static_cast<size_t>(qy) * q->kept->width + qx]);
+                    }
+                    TextOverOutlineTexel(s, band, under, o);
                 }
-                float band = k.band[static_cast<size_t>(y + pad) * k.width + ox - p.x];
-                for (const Placed* q : reaching) {
-                    const int qx = ox - q->x, qy = oy - q->y;
-                    if (qx >= 0 && qx < q->kept->width && qy >= 0 && qy < q->kept->height)
-                        band = std::max(band, q->kept->band[static_cast<size_t>(qy) * q->kept->width + qx]);
-                }
-                TextOverOutlineTexel(s, band, under, o);
+                x = to;
             }
+            std::copy_n(own + static_cast<size_t>(x - left) * 4, static_cast<size_t>(left + w - x) * 4,
+                        row + static_cast<size_t>(x) * 4);
         }
     }
     return true;
