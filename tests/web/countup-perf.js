@@ -2,9 +2,12 @@
 // every frame), beside the frames of play before it, for two browser builds in one run:
 //   node tests/web/countup-perf.js OTHER_BUILD [THIS_BUILD]     (THIS_BUILD: build-web/ by default)
 // Each build lets the built-in player play seed 3 with a fixed step of game time per frame on the
-// 390 x 844 phone at its full 3 pixels per CSS pixel (`?pixelratio=3`: the result label at 130
-// pixels) until the first level's result has counted up. The step is what the page's main loop
+// 390 x 844 phone, drawn at the page's own cap of device pixels and at the phone's full 3 pixels per
+// CSS pixel (`?pixelratio=3`: the result label at 130 pixels), until the first level's result has
+// counted up. The step is what the page's main loop
 // spends in the game's frame (its update and drawing, the labels' pictures and uploads included).
+// The count-up runs within the result's first 32 frames at this step (the same frames in both
+// builds: same seed, same step); every result frame's step is printed too.
 'use strict';
 const path = require('node:path');
 const s = require('./support.js');
@@ -20,12 +23,12 @@ const median = (v) => { const a = [...v].sort((x, y) => x - y); return a[Math.fl
 const pct = (v, p) => { const a = [...v].sort((x, y) => x - y); return a[Math.min(a.length - 1, Math.floor(a.length * p))]; };
 const sum = (v) => v.reduce((a, b) => a + b, 0);
 
-async function stepTimes(browser, dir) {
+async function stepTimes(browser, dir, query) {
   const server = await s.startServer(path.resolve(dir));
   const context = await browser.newContext({ ...s.PHONE, serviceWorkers: 'block' });
   try {
     const page = await context.newPage();
-    await page.goto(server.url + '?autoplay=1&seed=3&step=0.04&pixelratio=3');
+    await page.goto(server.url + '?autoplay=1&seed=3&step=0.04' + query);
     await s.waitForFirstFrame(page);
     // One sample after every animation frame: the game's state and the step time it added, kept
     // where exactly one game frame ran since the last sample.
@@ -64,12 +67,15 @@ function describe(name, v) {
 (async () => {
   const browser = await s.launch();
   try {
-    for (const [name, dir] of [['other', other], ['this', self]]) {
-      const t = await stepTimes(browser, dir);
-      console.log(`${name} (${dir})`);
-      console.log('  ' + describe('play before the bonus', t.play));
-      console.log('  ' + describe('result counting up', t.result));
-      if (process.env.SERIES) console.log("  " + t.result.map((v) => v.toFixed(1)).join(" "));
+    for (const [density, query] of [['the page\'s cap', ''], ['3 pixels per CSS pixel', '&pixelratio=3']]) {
+      for (const [name, dir] of [['other', other], ['this', self]]) {
+        const t = await stepTimes(browser, dir, query);
+        console.log(`${name} (${dir}), ${density}`);
+        console.log('  ' + describe('play before the bonus', t.play));
+        console.log('  ' + describe('result, its first 32 frames', t.result.slice(0, 32)));
+        console.log('  ' + describe('result, all its frames', t.result));
+        console.log('  each result frame: ' + t.result.map((v) => v.toFixed(1)).join(' '));
+      }
     }
   } finally {
     await browser.close();
