@@ -58,9 +58,10 @@ class FakeContext {
     this.sources.push(source);
     return source;
   }
-  resume() {
+  resume() {  // refused with a rejection before the page may start audio, as some browsers do
     this.calls.push('resume');
-    if (this.allowed) this.state = 'running';
+    if (!this.allowed) return Promise.reject(new Error('NotAllowedError'));
+    this.state = 'running';
     return Promise.resolve();
   }
   suspend() {
@@ -322,6 +323,36 @@ test('the music switch stops the loop, and switched on again the loop starts fro
     assert.deepEqual(game.errors, []);
     await game.context.close();
   } finally {
+    await browser.close();
+    await server.close();
+  }
+});
+
+test('a tab that another tab took the game from stays silent, whatever is touched in it', async () => {
+  const server = await s.startServer();
+  const browser = await s.launch();
+  const context = await browser.newContext({ ...s.PHONE, serviceWorkers: 'block' });
+  try {
+    const first = await context.newPage();
+    await first.goto(server.url);
+    await s.waitForFirstFrame(first);
+    await first.touchscreen.tap(195, 600);
+    await s.waitForState(first, (x) => x.audio === 'running' && x.musicPlaying, 'sound in the first tab');
+
+    const second = await context.newPage();
+    await second.goto(server.url);
+    await second.locator('#play-here').click();
+    await s.waitForFirstFrame(second);
+    await first.locator('#tab-card').waitFor({ state: 'visible' });
+    await s.waitForState(first, (x) => x.audio === 'suspended', 'the first tab silent');
+    // A touch on the card (not its button) and a key: the browser would let the audio start again.
+    await first.bringToFront();
+    await first.touchscreen.tap(195, 200);
+    await first.keyboard.press('Shift');
+    await first.waitForTimeout(500);
+    assert.equal((await s.gameState(first)).audio, 'suspended');
+  } finally {
+    await context.close();
     await browser.close();
     await server.close();
   }

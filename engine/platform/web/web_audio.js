@@ -21,8 +21,15 @@ var ChowlineAudio = (function () {
   var silenced = false;     // another tab plays: nothing resumes the audio here again
   var listening = false;
 
+  // A refused resume (no gesture yet) is no error: the next gesture tries again.
+  function settle(promise) {
+    if (promise && promise.catch) promise.catch(function () {});
+  }
   function resume() {
-    if (ctx && !silenced && ctx.state != 'running' && ctx.state != 'closed' && !document.hidden) ctx.resume();
+    if (ctx && !silenced && ctx.state != 'running' && ctx.state != 'closed' && !document.hidden) settle(ctx.resume());
+  }
+  function suspend() {
+    if (ctx && ctx.state != 'closed') settle(ctx.suspend());
   }
 
   // Makes the context; false where the browser has no Web Audio (or refuses a context).
@@ -53,7 +60,7 @@ var ChowlineAudio = (function () {
     if (!ctx) return;
     setMusic(false);
     voices.slice().forEach(stop);
-    ctx.close();
+    settle(ctx.close());
     ctx = null;
     effects = [];
     music = null;
@@ -126,15 +133,14 @@ var ChowlineAudio = (function () {
 
   // The page is hidden (true) or shown again (false).
   function pause(paused) {
-    if (!ctx) return;
-    if (paused) ctx.suspend();
+    if (paused) suspend();
     else resume();
   }
 
   // Another tab took the game: silent from now on, whatever the player touches here.
   function silence() {
     silenced = true;
-    if (ctx) ctx.suspend();
+    suspend();
   }
 
   // 'running', 'suspended' (also a system's interruption, which a gesture ends), 'closed' or 'none'.
