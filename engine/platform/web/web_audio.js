@@ -94,9 +94,7 @@ var ChowlineAudio = (function () {
     var at = voices.indexOf(source);
     if (at >= 0) voices.splice(at, 1);
     source.onended = null;
-    try {
-      source.stop();
-    } catch (e) {}  // never started
+    source.stop();
   }
 
   function play(index) {
@@ -152,8 +150,6 @@ var ChowlineAudio = (function () {
   return {
     open: open, close: close, rate: rate, addSound: addSound, addMusic: addMusic, play: play,
     setMusic: setMusic, musicPlaying: function () { return !!musicSource; }, resume: resume,
-    pause: pause, silence: silence, state: state,
-    // What the effects are doing, for the page's tests: sources started so far and still sounding.
-    voices: function () { return voices.length; }
+    pause: pause, silence: silence, state: state
   };
 })();
