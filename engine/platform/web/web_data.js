@@ -69,7 +69,7 @@ Module.preRun.push(function () {
     requestAnimationFrame(function () {
       requestAnimationFrame(function () {
         if (Module.pauseMainLoop) Module.pauseMainLoop();
-        if (typeof AL != 'undefined' && AL.currentCtx) AL.currentCtx.audioCtx.suspend();
+        ChowlineAudio.silence();
       });
     });
   };
