@@ -18,6 +18,16 @@ namespace chowline::play {
 
 using content::ContentData;
 
+namespace {
+// Live reload (F5, --watch) is a designer's tool of the desktop; a browser reloads its page instead.
+// Left out there, the watcher and its notice are not in the page's download.
+#ifdef __EMSCRIPTEN__
+constexpr bool LiveReload = false;
+#else
+constexpr bool LiveReload = true;
+#endif
+}  // namespace
+
 GameRun::GameRun(engine::Platform& platform, RunOptions options)
     : _platform(platform), _options(std::move(options)) {
     _contentDir = _options.contentDir.empty() ? ContentData::DefaultDir() : _options.contentDir;
@@ -29,7 +39,7 @@ GameRun::GameRun(engine::Platform& platform, RunOptions options)
             if (_player) _player->Decide(pointer);
         });
     Build(std::move(data), true);
-    if (_options.watch) _watch = std::make_unique<ContentWatch>(_contentDir);
+    if (LiveReload && _options.watch) _watch = std::make_unique<ContentWatch>(_contentDir);
     if (_options.onBuilt) _options.onBuilt(*_content);
 }
 
@@ -54,7 +64,7 @@ void GameRun::Build(ContentData data, bool first) {
             : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     _player = std::make_unique<AutoPlayer>(*_engine, *_content, _options.human, handSeed);
     _engine->scene().CreateObject("DesktopControls").AddComponent<DesktopControls>().Setup(*_content);
-    if (_options.reloadKey || _options.watch) _notice = ReloadNotice::Build(_engine->scene());
+    if (LiveReload && (_options.reloadKey || _options.watch)) _notice = ReloadNotice::Build(_engine->scene());
 }
 
 std::string GameRun::Reload() {
@@ -120,7 +130,9 @@ bool GameRun::Step() {
     }
     if (_options.afterFrame) _options.afterFrame();
     // Between frames, where nothing of the old scene is running.
-    if ((_options.reloadKey && _platform.KeyDown(engine::Key::F5)) || (_watch && _watch->Changed())) Reload();
+    if (LiveReload &&
+        ((_options.reloadKey && _platform.KeyDown(engine::Key::F5)) || (_watch && _watch->Changed())))
+        Reload();
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
+#include "engine/serial/JsonDocument.h"
 
 namespace engine {
 
@@ -26,7 +27,7 @@ AnalyticsSettings LoadAnalyticsSettings(const std::filesystem::path& dataDir, co
     FileRead read = ReadWholeFile(file, MaxSettingsBytes, Links::Follow);
     if (!read.bytes && !read.missing) Log::Error("Analytics settings: {}; ignoring the file", read.error);
     if (read.bytes) {
-        auto doc = nlohmann::json::parse(*read.bytes, nullptr, /*allow_exceptions=*/false);
+        auto doc = engine::serial::ParseJson(*read.bytes, /*allowExceptions=*/false);
         if (doc.is_discarded() || !doc.is_object()) {
             Log::Error("Analytics settings {}: not a JSON object; ignoring the file", file.string());
         } else {

@@ -1,5 +1,7 @@
 #include "engine/analytics/EventRecord.h"
 
+#include "engine/serial/JsonDocument.h"
+
 namespace engine {
 
 std::string MakeUuid(std::mt19937_64& rng) {
@@ -27,7 +29,7 @@ EventRecord MakeEventRecord(const std::string& eventType, const nlohmann::json& 
 }
 
 std::optional<EventRecord> ParseEventRecord(const std::string& line) {
-    auto event = nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false);
+    auto event = engine::serial::ParseJson(line, /*allowExceptions=*/false);
     if (event.is_discarded() || !event.is_object()) return std::nullopt;
     auto has = [&](const char* key, auto check) {
         auto it = event.find(key);

@@ -6,6 +6,7 @@
 
 #include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
+#include "engine/serial/JsonDocument.h"
 
 namespace engine {
 
@@ -26,7 +27,7 @@ Prefs::Prefs(std::filesystem::path file) : _file(std::move(file)) {
 }
 
 std::optional<std::map<std::string, std::int32_t>> Prefs::Parse(const std::string& text, std::string* why) {
-    auto j = nlohmann::json::parse(text, nullptr, false);
+    auto j = engine::serial::ParseJson(text, false);
     if (j.is_discarded()) {
         if (why) *why = "not JSON";
         return std::nullopt;

@@ -184,6 +184,17 @@ json ParseJsonDocument(std::string_view text, const std::string& file, std::size
     return builder.Take();
 }
 
+json ParseJson(std::string_view text, bool allowExceptions) {
+    std::size_t read = 0;
+    json result;
+    nlohmann::detail::json_sax_dom_parser<json> builder(result, allowExceptions);
+    const char* begin = text.data();
+    json::sax_parse(CountingIterator(begin, &read, begin),
+                    CountingIterator(begin + text.size(), &read, begin), &builder);
+    if (builder.is_errored()) return json(json::value_t::discarded);
+    return result;
+}
+
 std::string CutText(std::string_view text, std::size_t max) {
     if (text.size() <= max) return std::string(text);
     // On a character boundary, so the cut text stays valid UTF-8.

@@ -25,6 +25,12 @@ inline constexpr std::size_t MaxJsonDepth = 32;
 nlohmann::json ParseJsonDocument(std::string_view text, const std::string& file,
                                  std::size_t maxDepth = MaxJsonDepth);
 
+// A plain parse of `text`, as nlohmann::json::parse(text, nullptr, allowExceptions) gives it: on bad
+// JSON it throws nlohmann::json::parse_error, or without exceptions answers a discarded value. Every
+// JSON text the game reads goes through the same parser as ParseJsonDocument: the browser's
+// download carries the parser's code once.
+nlohmann::json ParseJson(std::string_view text, bool allowExceptions = true);
+
 // How much of an offending value a message quotes.
 inline constexpr std::size_t ShownValueLength = 60;
 

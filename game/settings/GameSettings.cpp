@@ -7,8 +7,11 @@
 #include <optional>
 #include <stdexcept>
 
+#include <fmt/format.h>
+
 #include "engine/core/FileIO.h"
 #include "engine/core/Log.h"
+#include "engine/serial/JsonDocument.h"
 #include "engine/serial/StringRecord.h"
 
 namespace chowline {
@@ -65,12 +68,13 @@ void GameSettings::SetIsVibrOn(bool value) {
 
 bool GameSettings::Save() const {
     if (_filePath.empty()) return false;
-    nlohmann::ordered_json json;
-    json[MusicKey] = _isMusicOn;
-    json[SoundKey] = _isSoundOn;
-    json[VibrKey] = _isVibrOn;
+    // The keys in this order, indented by four: the layout the settings file has always had. Written
+    // out here rather than through an ordered JSON type, whose code would be in the game only for
+    // these three lines.
+    const std::string json = fmt::format("{{\n    \"{}\": {},\n    \"{}\": {},\n    \"{}\": {}\n}}", MusicKey,
+                                         _isMusicOn, SoundKey, _isSoundOn, VibrKey, _isVibrOn);
     std::string error;
-    if (!engine::WriteFileAtomic(_filePath, engine::serial::WriteStringRecord(json.dump(4)), &error)) {
+    if (!engine::WriteFileAtomic(_filePath, engine::serial::WriteStringRecord(json), &error)) {
         // Logged once per run: a full or read-only storage would otherwise say so per save.
         engine::ReportSaveFailure(engine::SaveKind::Settings, std::filesystem::path(_filePath).parent_path(),
                                   "Cannot save settings file " + _filePath + ": " + error);
@@ -88,7 +92,7 @@ SettingsFileContents GameSettings::ParseFile(std::string_view bytes) {
     }
     nlohmann::json json;
     try {
-        json = nlohmann::json::parse(text);
+        json = engine::serial::ParseJson(text);
     } catch (const nlohmann::json::exception& e) {
         throw SettingsFileError(std::string("not valid JSON (") + e.what() + ")");
     }

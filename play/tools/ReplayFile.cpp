@@ -232,7 +232,7 @@ ReplayLog ParseReplay(std::string_view text, const std::string& name) {
         ++lineNo;
         if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
         LineReader r(name, lineNo);
-        json j = json::parse(line, nullptr, false);
+        json j = engine::serial::ParseJson(line, false);
         if (j.is_discarded()) r.Fail("not a JSON line (the file may be cut short or damaged)");
         if (!haveHeader) {
             log.header = ReadHeader(j, r);

@@ -10,6 +10,9 @@
 // CHOWLINE_WEB_BUILD names another build folder to measure; CHOWLINE_WEB_BEFORE names more game
 // builds (of older commits, say) loaded in the same run, in turn with the others:
 // CHOWLINE_WEB_BEFORE=name=folder,name=folder.
+// Every page is also loaded from a second server that sends the build's brotli copies (as
+// `make serve-web` and any host given the .br files send them to a browser that takes brotli, which
+// chromium does): its bytes and its throttled first frame are reported beside the gzip ones.
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
@@ -40,25 +43,33 @@ async function load(browser, server, page, link) {
 
 (async () => {
   if (!fs.existsSync(path.join(s.BUILD, 'floor', 'floor.wasm'))) throw new Error(`no floor page in ${s.BUILD}: run make web`);
-  const server = await s.startServer();
-  const servers = [server];
+  const servers = [];
+  const serve = async (dir) => {
+    const gzip = await s.startServer(dir);
+    const brotli = await s.startServer(dir, { brotli: true });
+    servers.push(gzip, brotli);
+    return { gzip, brotli };
+  };
   const browser = await s.launch();
-  const pages = [{ name: 'floor page', server, page: 'floor/' }, { name: 'game', server, page: '' }];
+  const build = await serve(s.BUILD);
+  const pages = [{ name: 'floor page', ...build, page: 'floor/' }, { name: 'game', ...build, page: '' }];
   for (const entry of (process.env.CHOWLINE_WEB_BEFORE || '').split(',').filter(Boolean)) {
     const [name, dir] = entry.includes('=') ? entry.split('=') : ['before', entry];
-    const other = await s.startServer(path.resolve(dir));
-    servers.push(other);
-    pages.push({ name, server: other, page: '' });
+    pages.push({ name, ...(await serve(path.resolve(dir))), page: '' });
   }
-  for (const p of pages) Object.assign(p, { bytes: [], local: [], throttled: [], files: [] });
+  for (const p of pages) Object.assign(p, { bytes: [], local: [], throttled: [], files: [], brBytes: [], brThrottled: [], brFiles: [] });
   try {
     for (let i = 0; i < RUNS; i++) {
       for (const p of pages) {
-        const local = await load(browser, p.server, p.page, null);
+        const local = await load(browser, p.gzip, p.page, null);
         p.bytes.push(local.bytes);
         p.local.push(local.firstFrame);
         p.files = local.files;
-        p.throttled.push((await load(browser, p.server, p.page, THROTTLED)).firstFrame);
+        p.throttled.push((await load(browser, p.gzip, p.page, THROTTLED)).firstFrame);
+        const br = await load(browser, p.brotli, p.page, THROTTLED);
+        p.brBytes.push(br.bytes);
+        p.brThrottled.push(br.firstFrame);
+        p.brFiles = br.files;
       }
     }
   } finally {
@@ -68,12 +79,15 @@ async function load(browser, server, page, link) {
   console.log(`Cold loads in headless chromium, phone profile, median of ${RUNS} (all runs in brackets):`);
   const list = (v) => v.map((x) => x.toFixed(0)).join(', ');
   for (const p of pages) {
-    console.log(`  ${p.name.padEnd(10)} sent before the first frame: ${(median(p.bytes) / 1024).toFixed(1)} KB (${p.files.join('; ')})`);
+    console.log(`  ${p.name.padEnd(10)} sent before the first frame, gzip: ${median(p.bytes)} bytes (${p.files.join('; ')})`);
     console.log(`  ${p.name.padEnd(10)} first frame, loopback: ${median(p.local).toFixed(0)} ms [${list(p.local)}]`);
-    console.log(`  ${p.name.padEnd(10)} first frame, 150 ms / 1.6 Mbit/s: ${median(p.throttled).toFixed(0)} ms [${list(p.throttled)}]`);
+    console.log(`  ${p.name.padEnd(10)} first frame, 150 ms / 1.6 Mbit/s, gzip: ${median(p.throttled).toFixed(0)} ms [${list(p.throttled)}]`);
+    console.log(`  ${p.name.padEnd(10)} sent before the first frame, brotli: ${median(p.brBytes)} bytes (${p.brFiles.join('; ')})`);
+    console.log(`  ${p.name.padEnd(10)} first frame, 150 ms / 1.6 Mbit/s, brotli: ${median(p.brThrottled).toFixed(0)} ms [${list(p.brThrottled)}]`);
   }
   const [floor, ...games] = pages;
+  const ratio = (a, b) => (median(a) / median(b)).toFixed(2);
   for (const g of games)
-    console.log(`${g.name} / floor page: ${(median(g.bytes) / median(floor.bytes)).toFixed(1)}x the bytes, ` +
-                `${(median(g.throttled) / median(floor.throttled)).toFixed(1)}x the throttled first frame`);
+    console.log(`${g.name} / floor page: gzip ${ratio(g.bytes, floor.bytes)}x the bytes and ${ratio(g.throttled, floor.throttled)}x the ` +
+                `throttled first frame; brotli ${ratio(g.brBytes, floor.brBytes)}x and ${ratio(g.brThrottled, floor.brThrottled)}x`);
 })().catch((e) => { console.error(e); process.exit(1); });

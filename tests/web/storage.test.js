@@ -131,7 +131,7 @@ test('damaged records are named once on the page and left in the store; every go
     const st = await s.waitForState(page, (x) => x.state === 'play', 'play');
     assert.equal(st.level, 6, 'the good progress file loaded beside the damaged records');
     assert.equal(st.music, true, 'the damaged settings record gives the default switches');
-    const queued = await page.evaluate(() => window.FS.analyzePath('/data/analytics_queue/00000000.jsonl').exists);
+    const queued = await page.evaluate(() => window.Module.FS.analyzePath('/data/analytics_queue/00000000.jsonl').exists);
     assert.ok(queued, 'the queue file got its folder');
     await waitForFirstSave(page);
     const told = await notices(page);

@@ -30,9 +30,18 @@ const TYPES = {
 
 // Serves `dir` on 127.0.0.1 at a free port, gzip-compressed where the browser asks for it (as any
 // real host would: the build's .gz copy of a file where there is one), and counts the bytes it sent.
-async function startServer(dir = BUILD) {
+// With `{ brotli: true }` it sends the build's .br copy instead where there is one and the browser
+// takes brotli, as `make serve-web` does (files without a .br copy still go as gzip).
+async function startServer(dir = BUILD, { brotli = false } = {}) {
   const stats = { bytes: 0, requests: [] };
   const gzipped = new Map();
+  const fresh = (file, copy) => {
+    try {
+      return fs.statSync(copy).mtimeMs >= fs.statSync(file).mtimeMs;
+    } catch {
+      return false;
+    }
+  };
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     let file = path.join(dir, decodeURIComponent(url.pathname));
@@ -51,14 +60,14 @@ async function startServer(dir = BUILD) {
     }
     const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
                       'Cache-Control': 'no-cache' };
-    if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+    const accepts = req.headers['accept-encoding'] || '';
+    if (brotli && /\bbr\b/.test(accepts) && fresh(file, file + '.br')) {
+      body = fs.readFileSync(file + '.br');
+      headers['Content-Encoding'] = 'br';
+    } else if (/\bgzip\b/.test(accepts)) {
       // The build's precompressed copy where it made one (as `make serve-web` sends it), else gzip -9.
       if (!gzipped.has(file)) {
-        let packed = null;
-        try {
-          if (fs.statSync(file + '.gz').mtimeMs >= fs.statSync(file).mtimeMs) packed = fs.readFileSync(file + '.gz');
-        } catch {}
-        gzipped.set(file, packed || zlib.gzipSync(body, { level: 9 }));
+        gzipped.set(file, fresh(file, file + '.gz') ? fs.readFileSync(file + '.gz') : zlib.gzipSync(body, { level: 9 }));
       }
       body = gzipped.get(file);
       headers['Content-Encoding'] = 'gzip';

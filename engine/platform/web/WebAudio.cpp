@@ -1,11 +1,9 @@
 #include "engine/platform/web/WebAudio.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
 #include <emscripten.h>
 
-#include <array>
-#include <vector>
+#include <cstdint>
+#include <iterator>
 
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
@@ -13,172 +11,96 @@
 namespace engine::web {
 namespace {
 
-constexpr int EffectSources = 15;
-constexpr float MusicGain = 0.4f;  // the desktop mixer plays the loop at 2/5 volume
 constexpr SoundId AllSounds[] = {SoundId::Bite,        SoundId::PoisonedBite,  SoundId::Tap,
                                  SoundId::ButtonClick, SoundId::LevelComplete, SoundId::StageUp,
                                  SoundId::CountTick,   SoundId::Medal};
 
-// The page's Web Audio context behind the OpenAL context; 44.1 kHz where it cannot tell.
-int ContextRate() {
-    int rate = EM_ASM_INT({
-        var ctx = (typeof AL != 'undefined' && AL.currentCtx) ? AL.currentCtx.audioCtx : null;
-        return ctx ? ctx.sampleRate : 0;
-    });
-    return rate > 0 ? rate : 44100;
-}
-
-// Browsers grant a page the right to start audio on the end of a gesture (touchend, pointerup, click,
-// a key), not on touchstart: the context is resumed on each of them, on the whole document and
-// before the game's own handlers, which stop the clicks that a touch would make up.
-EM_JS(void, chowline_resume_audio_on_gestures, (), {
-    if (Module.chowlineAudioGestures) return;
-    Module.chowlineAudioGestures = true;
-    var resume = function() {
-        var ctx = (typeof AL != 'undefined' && AL.currentCtx) ? AL.currentCtx.audioCtx : null;
-        if (ctx && ctx.state == 'suspended' && !document.hidden) ctx.resume();
-    };
-    [ 'touchstart', 'touchend', 'pointerup', 'click', 'keydown' ].forEach(
-        function(name) { document.addEventListener(name, resume, {capture : true, passive : true}); });
+// The page's side of the audio (web_audio.js).
+EM_JS(int, chowline_audio_open, (), { return ChowlineAudio.open() ? 1 : 0; });
+EM_JS(void, chowline_audio_close, (), { ChowlineAudio.close(); });
+EM_JS(int, chowline_audio_rate, (), { return ChowlineAudio.rate(); });
+EM_JS(int, chowline_audio_add, (int index, const std::int16_t* samples, int count, int rate), {
+    var pcm = HEAP16.subarray(samples >> 1, (samples >> 1) + count);
+    return (index < 0 ? ChowlineAudio.addMusic(pcm, rate) : ChowlineAudio.addSound(index, pcm, rate)) ? 1 : 0;
+});
+EM_JS(void, chowline_audio_play, (int index), { ChowlineAudio.play(index); });
+EM_JS(void, chowline_audio_set_music, (int playing), { ChowlineAudio.setMusic(!!playing); });
+EM_JS(int, chowline_audio_music_playing, (), { return ChowlineAudio.musicPlaying() ? 1 : 0; });
+EM_JS(void, chowline_audio_resume, (), { ChowlineAudio.resume(); });
+EM_JS(void, chowline_audio_pause, (int paused), { ChowlineAudio.pause(!!paused); });
+EM_JS(int, chowline_audio_state, (), {
+    var state = ChowlineAudio.state();
+    return state == 'running' ? 1 : state == 'suspended' ? 2 : state == 'closed' ? 3 : 0;
 });
 
-ALuint MakeBuffer(const audio::Pcm& pcm) {
-    ALuint buffer = 0;
-    alGenBuffers(1, &buffer);
-    alBufferData(buffer, AL_FORMAT_MONO16, pcm.samples.data(),
-                 static_cast<ALsizei>(pcm.samples.size() * sizeof(std::int16_t)), pcm.sampleRate);
-    return buffer;
+constexpr int MusicIndex = -1;
+
+bool Load(int index, const audio::Pcm& pcm) {
+    return chowline_audio_add(index, pcm.samples.data(), static_cast<int>(pcm.samples.size()),
+                              pcm.sampleRate) != 0;
 }
 
 }  // namespace
 
-struct WebAudio::Device {
-    ALCdevice* device = nullptr;
-    ALCcontext* context = nullptr;
-    std::array<ALuint, std::size(AllSounds)> effects{};
-    ALuint music = 0;
-    std::array<ALuint, EffectSources> sources{};
-    std::array<long, EffectSources> started{};  // when each source last started, for "oldest first"
-    long plays = 0;
-    ALuint musicSource = 0;
-
-    ~Device() {
-        if (context) {
-            alSourceStopv(static_cast<ALsizei>(sources.size()), sources.data());
-            alSourceStop(musicSource);
-            alDeleteSources(static_cast<ALsizei>(sources.size()), sources.data());
-            alDeleteSources(1, &musicSource);
-            alDeleteBuffers(static_cast<ALsizei>(effects.size()), effects.data());
-            alDeleteBuffers(1, &music);
-            alcMakeContextCurrent(nullptr);
-            alcDestroyContext(context);
-        }
-        if (device) alcCloseDevice(device);
-    }
-};
-
 WebAudio::WebAudio() {
-    auto d = std::make_unique<Device>();
-    d->device = alcOpenDevice(nullptr);
-    if (!d->device) {
+    if (!chowline_audio_open()) {
         Log::Info("No audio in this browser, the game runs silent");
         return;
     }
-    d->context = alcCreateContext(d->device, nullptr);
-    if (!d->context || !alcMakeContextCurrent(d->context)) {
-        Log::Info("No audio in this browser, the game runs silent");
-        return;
-    }
-    int rate = ContextRate();
-    for (size_t i = 0; i < std::size(AllSounds); ++i)
-        d->effects[i] = MakeBuffer(audio::SynthesizeSound(AllSounds[i], rate));
-    d->music = MakeBuffer(audio::SynthesizeMusic(rate));
-    alGenSources(static_cast<ALsizei>(d->sources.size()), d->sources.data());
-    alGenSources(1, &d->musicSource);
-    alSourcei(d->musicSource, AL_BUFFER, static_cast<ALint>(d->music));
-    alSourcei(d->musicSource, AL_LOOPING, AL_TRUE);
-    alSourcef(d->musicSource, AL_GAIN, MusicGain);
-    if (alGetError() != AL_NO_ERROR) {
+    // Made at the context's own rate, so the browser plays the samples as they are.
+    int rate = chowline_audio_rate();
+    if (rate <= 0) rate = 44100;
+    bool loaded = Load(MusicIndex, audio::SynthesizeMusic(rate));
+    for (size_t i = 0; loaded && i < std::size(AllSounds); ++i)
+        loaded = Load(static_cast<int>(AllSounds[i]), audio::SynthesizeSound(AllSounds[i], rate));
+    if (!loaded) {
         Log::Error("Could not load the game's sounds; the game runs silent");
+        chowline_audio_close();
         return;
     }
-    _device = std::move(d);
-    chowline_resume_audio_on_gestures();
+    _ready = true;
 }
 
-WebAudio::~WebAudio() = default;
+WebAudio::~WebAudio() {
+    if (_ready) chowline_audio_close();
+}
 
 bool WebAudio::ready() const {
-    return _device != nullptr;
+    return _ready;
 }
 
 void WebAudio::Play(SoundId id) {
-    if (!_device) return;
-    Device& d = *_device;
-    auto index = static_cast<size_t>(id);
-    if (index >= d.effects.size()) return;
-    // A free source, or else the one that started longest ago gives way to the new sound.
-    size_t pick = 0;
-    for (size_t i = 0; i < d.sources.size(); ++i) {
-        ALint state = 0;
-        alGetSourcei(d.sources[i], AL_SOURCE_STATE, &state);
-        if (state != AL_PLAYING) {
-            pick = i;
-            break;
-        }
-        if (d.started[i] < d.started[pick]) pick = i;
-    }
-    ALuint source = d.sources[pick];
-    alSourceStop(source);
-    alSourcei(source, AL_BUFFER, static_cast<ALint>(d.effects[index]));
-    alSourcePlay(source);
-    d.started[pick] = ++d.plays;
+    if (_ready) chowline_audio_play(static_cast<int>(id));
 }
 
 void WebAudio::SetMusic(bool playing) {
-    if (!_device) return;
-    Device& d = *_device;
-    if (!playing) {
-        alSourceStop(d.musicSource);
-    } else if (!musicPlaying()) {
-        alSourceRewind(d.musicSource);
-        alSourcePlay(d.musicSource);
-    }
+    if (_ready) chowline_audio_set_music(playing ? 1 : 0);
 }
 
 bool WebAudio::musicPlaying() const {
-    if (!_device) return false;
-    ALint state = 0;
-    alGetSourcei(_device->musicSource, AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING;
+    return _ready && chowline_audio_music_playing() != 0;
 }
 
 std::string WebAudio::contextState() const {
-    if (!_device) return "none";
-    int state = EM_ASM_INT({
-        var ctx = (typeof AL != 'undefined' && AL.currentCtx) ? AL.currentCtx.audioCtx : null;
-        return !ctx ? 0 : ctx.state == 'running' ? 1 : ctx.state == 'suspended' ? 2 : 3;
-    });
-    return state == 1 ? "running" : state == 2 ? "suspended" : state == 3 ? "closed" : "none";
+    if (!_ready) return "none";
+    switch (chowline_audio_state()) {
+        case 1:
+            return "running";
+        case 2:
+            return "suspended";
+        case 3:
+            return "closed";
+        default:
+            return "none";
+    }
 }
 
 void WebAudio::Unlock() {
-    if (!_device) return;
-    EM_ASM({
-        if (typeof AL != 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx.state == 'suspended')
-            AL.currentCtx.audioCtx.resume();
-    });
+    if (_ready) chowline_audio_resume();
 }
 
 void WebAudio::Pause(bool paused) {
-    if (!_device) return;
-    if (paused) {
-        EM_ASM({
-            if (typeof AL != 'undefined' && AL.currentCtx) AL.currentCtx.audioCtx.suspend();
-        });
-    } else {
-        Unlock();
-    }
+    if (_ready) chowline_audio_pause(paused ? 1 : 0);
 }
 
 }  // namespace engine::web

@@ -1,9 +1,8 @@
 #pragma once
-// Sound effects and the looping music in the browser through emscripten's OpenAL (Web Audio), all
-// synthesised at start-up like on the desktop. Browsers keep a page's audio suspended until the user
-// touches, clicks or presses a key: the audio resumes at the end of every such gesture, and Unlock()
-// may be called from inside one.
-#include <memory>
+// Sound effects and the looping music in the browser through Web Audio (web_audio.js holds the
+// page's side), all synthesised when the audio is made, like on the desktop. Browsers keep a page's
+// audio suspended until the user touches, clicks or presses a key: the audio resumes at the end of
+// every such gesture, and Unlock() may be called from inside one.
 #include <string>
 
 #include "engine/platform/Platform.h"
@@ -31,8 +30,7 @@ public:
     void Pause(bool paused);
 
 private:
-    struct Device;
-    std::unique_ptr<Device> _device;
+    bool _ready = false;
 };
 
 }  // namespace engine::web

@@ -2,7 +2,7 @@
 // The browser backend (emscripten): a WebGL 2 context on the page's canvas, which fills the visual
 // viewport at the device pixel ratio; touch and mouse as pointer button 0 (the first finger down is
 // the pointer); Esc and Space from a keyboard; the safe area from CSS env(safe-area-inset-*); a hidden
-// page as going to the background; sound through Web Audio (emscripten's OpenAL), started by the
+// page as going to the background; sound through Web Audio (web_audio.js), started by the
 // first touch, click or key as browsers require; vibration where navigator.vibrate exists; links in a
 // new browsing context without an opener; the data folder in IndexedDB (web_data.js).
 //

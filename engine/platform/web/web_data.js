@@ -20,9 +20,10 @@ Module.preRun.push(function () {
   var under = function (path) {
     return typeof path == 'string' && (path === root || path.indexOf(root + '/') === 0);
   };
-  var track = function (name, pathsOf) {
-    var original = FS[name];
-    FS[name] = function () {
+  // Each call is wrapped where it is named (FS.write = ...), not looked up by a string: the
+  // optimiser renames the file system's calls, and only a name it sees is renamed alike.
+  var track = function (original, pathsOf) {
+    return function () {
       var result = original.apply(this, arguments);
       if (tracking) {
         var paths = pathsOf.apply(null, arguments);
@@ -34,15 +35,15 @@ Module.preRun.push(function () {
   };
   var one = function (path) { return [path]; };
   var streamPath = function (stream) { return [stream && stream.path]; };
-  track('write', streamPath);
+  FS.write = track(FS.write, streamPath);
   // A file opened for writing and closed (also one left empty).
-  track('close', function (stream) { return stream && (stream.flags & 3) ? [stream.path] : []; });
-  track('rename', function (from, to) { return [from, to]; });
-  track('unlink', one);
-  track('rmdir', one);
-  track('mkdir', one);
-  track('truncate', one);
-  track('ftruncate', function (fd) { var s = FS.getStream(fd); return [s && s.path]; });
+  FS.close = track(FS.close, function (stream) { return stream && (stream.flags & 3) ? [stream.path] : []; });
+  FS.rename = track(FS.rename, function (from, to) { return [from, to]; });
+  FS.unlink = track(FS.unlink, one);
+  FS.rmdir = track(FS.rmdir, one);
+  FS.mkdir = track(FS.mkdir, one);
+  FS.truncate = track(FS.truncate, one);
+  FS.ftruncate = track(FS.ftruncate, function (fd) { var s = FS.getStream(fd); return [s && s.path]; });
 
   // Called at the end of every frame (WebPlatform::EndFrame).
   Module.chowlinePersist = function () {
@@ -68,7 +69,7 @@ Module.preRun.push(function () {
     requestAnimationFrame(function () {
       requestAnimationFrame(function () {
         if (Module.pauseMainLoop) Module.pauseMainLoop();
-        if (typeof AL != 'undefined' && AL.currentCtx) AL.currentCtx.audioCtx.suspend();
+        ChowlineAudio.silence();
       });
     });
   };

@@ -54,8 +54,8 @@ var ChowlineTab = (function () {
     var started = false;
     var takeOver = false;
     try {
-      takeOver = sessionStorage.getItem(TAKE_OVER) === '1';
-      sessionStorage.removeItem(TAKE_OVER);
+      takeOver = window.sessionStorage.getItem(TAKE_OVER) === '1';
+      window.sessionStorage.removeItem(TAKE_OVER);
     } catch (e) {}
     function request(options) {
       navigator.locks.request(LOCK, options, function (lock) {
@@ -79,7 +79,7 @@ var ChowlineTab = (function () {
         console.log('Chowline: another tab plays now (' + (e && e.name) + ')');
         onLost();
         showCard(function () {
-          try { sessionStorage.setItem(TAKE_OVER, '1'); } catch (e2) {}
+          try { window.sessionStorage.setItem(TAKE_OVER, '1'); } catch (e2) {}
           location.reload();
         });
       });

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -46,7 +48,9 @@ struct GlRenderer::Impl {
     gl::ScenePass scene;
     gl::ParticlePass particles;
     gl::UiPass ui;
-    std::optional<std::filesystem::path> screenshot;
+    // The screenshot asked for, taken at the end of the next frame. Held as the call that takes it,
+    // so a build that never asks for one (the browser's) carries no PNG writer.
+    std::function<void()> screenshot;
     Stats stats;
     FrameTally tally;
 };
@@ -144,10 +148,7 @@ void GlRenderer::Render(const Scene& scene) {
     m.tally.issueMilliseconds += Milliseconds(started);
     glDisable(GL_SCISSOR_TEST);
 
-    if (m.screenshot) {
-        Screenshot(*m.screenshot);
-        m.screenshot.reset();
-    }
+    if (m.screenshot) std::exchange(m.screenshot, nullptr)();
 }
 
 RgbaImage GlRenderer::ReadPixels() const {
@@ -173,7 +174,7 @@ bool GlRenderer::Screenshot(const std::filesystem::path& path) const {
 }
 
 void GlRenderer::RequestScreenshot(std::filesystem::path path) {
-    _impl->screenshot = std::move(path);
+    _impl->screenshot = [this, path = std::move(path)] { Screenshot(path); };
 }
 
 const GlRenderer::Stats& GlRenderer::LastFrame() const {
