@@ -3,6 +3,8 @@
 // share of a text change shows beside the glyphs'.
 #include <benchmark/benchmark.h>
 
+#include <glm/glm.hpp>
+
 #include <string>
 #include <vector>
 
@@ -42,11 +44,12 @@ BENCHMARK(BM_LabelGlyphsOutlined)->Unit(benchmark::kMicrosecond);
 
 // The result's count-up: "YOU GAINED n KG" with n changing every frame, outlined, at the result
 // label's size on the desktop's phone window (60) and on a 1170-pixel-wide phone (130). The texture
-// upload is not in it. BM_CountUpLabel: as the text cache now draws a changed text, from glyphs and
-// outline bands of glyph groups made once and kept (GlyphFont's bitmaps, text::GlyphOutlines).
-// BM_CountUpLabelWhole: the whole picture outlined, as where the groups cannot give the same texels
-// (the glyphs' bitmaps still kept).
+// upload is not in it. BM_CountUpLabel: the outlined picture of a changed text as the text cache
+// makes it, from glyph groups' pictures made once and kept (text::GlyphOutlines over GlyphFont's
+// bitmaps). BM_CountUpLabelWhole: the whole picture outlined, as for a text of too many glyphs.
 namespace {
+
+const glm::vec4 Dark{0.1f, 0.1f, 0.15f, 1.f};
 
 engine::text::RgbaCanvas CountUpText(const engine::text::GlyphFont& font, int n, int size) {
     return Picture(font.Render("YOU GAINED " + std::to_string(n) + " KG", size));
@@ -59,7 +62,7 @@ void BM_CountUpLabelWhole(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         const engine::text::RgbaCanvas text = CountUpText(font, n++ % 1000, size);
-        benchmark::DoNotOptimize(engine::text::Outlined(text, outline, {0.1f, 0.1f, 0.15f, 1.f}));
+        benchmark::DoNotOptimize(engine::text::Outlined(text, outline, Dark));
     }
 }
 BENCHMARK(BM_CountUpLabelWhole)->Arg(60)->Arg(130)->Unit(benchmark::kMicrosecond);
@@ -69,22 +72,23 @@ void BM_CountUpLabel(benchmark::State& state) {
     const float outline = 0.085f * static_cast<float>(size);
     engine::text::GlyphFont font(FontFile);
     engine::text::GlyphOutlines outlines;
-    std::vector<float> band;
+    engine::text::RgbaCanvas picture;
+    const engine::text::LineMetrics metrics = font.Metrics(size);
     int n = 0, whole = 0;
     for (auto _ : state) {
         const std::string line = "YOU GAINED " + std::to_string(n++ % 1000) + " KG";
-        const engine::text::RgbaCanvas text = Picture(font.Render(line, size));
+        const int width = font.Measure(line, size);
         std::vector<engine::text::InkGlyph> ink;
         for (const engine::text::PlacedGlyph& g : font.Place(line, size))
-            ink.push_back({g.x, g.y, g.bitmap, g.glyph, size, 255});
-        if (outlines.Band(text, ink, outline, band)) {
-            benchmark::DoNotOptimize(engine::text::Composite(text, band, outline, {0.1f, 0.1f, 0.15f, 1.f}));
-        } else {
+            ink.push_back(
+                {g.x, g.y, g.bitmap, g.glyph, size, 255, 255, 255, 255, 0, 0, width, metrics.height});
+        if (!outlines.Picture(ink, width, metrics.lineSkip, outline, Dark, picture)) {
             ++whole;
-            benchmark::DoNotOptimize(engine::text::Outlined(text, outline, {0.1f, 0.1f, 0.15f, 1.f}));
+            picture = engine::text::Outlined(CountUpText(font, n, size), outline, Dark);
         }
+        benchmark::DoNotOptimize(picture.rgba.data());
     }
-    state.counters["outlined_whole"] = whole;  // texts the groups could not give exactly
+    state.counters["outlined_whole"] = whole;  // texts the groups could not give
 }
 BENCHMARK(BM_CountUpLabel)->Arg(60)->Arg(130)->Unit(benchmark::kMicrosecond);
 

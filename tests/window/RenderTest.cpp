@@ -267,17 +267,48 @@ TEST_F(RenderTest, LabelDrawsItsTextAndColouredRunsInsideItsRect) {
     EXPECT_EQ(outside, 0) << "text stays inside the label's rect";
     EXPECT_EQ(renderer->LastFrame().labels, 1);
 
-    // Steady frames reuse the rendered text; new text makes one more texture.
+    // Steady frames reuse the rendered text. A text drawn only for a moment (a counter's value) goes
+    // with the first frame that no longer draws it; one drawn for a while is kept to be drawn again.
     size_t cached = renderer->LastFrame().cachedTexts;
     Frame();
     EXPECT_EQ(renderer->LastFrame().cachedTexts, cached);
     label.SetText("AGAIN");
     Frame();
-    EXPECT_EQ(renderer->LastFrame().cachedTexts, cached + 1);
+    EXPECT_EQ(renderer->LastFrame().cachedTexts, cached) << "the first text, drawn a few frames, gave way";
+    for (int i = 0; i < 40; ++i) Frame();
+    label.SetText("ONCE MORE");
+    Frame();
+    EXPECT_EQ(renderer->LastFrame().cachedTexts, cached + 1) << "AGAIN, drawn for a while, is kept";
 
     // A faded label draws nothing at alpha 0.
     label.SetAlpha(0.f);
     EXPECT_EQ(Changed(Frame(), {70, 500, 400, 120}), 0);
+}
+
+TEST_F(RenderTest, ACountingLabelHoldsATextureOrTwoAndShowsEachValue) {
+    auto& canvas = AddCanvas();
+    auto& label = AddRect(canvas, {70.f, 500.f}, {400.f, 120.f}).AddComponent<Label>("YOU GAINED 0 KG");
+    label.color = glm::vec4(1.f);
+    label.fontSize = 40.f;
+    label.outlineColor = glm::vec4(0.1f, 0.1f, 0.15f, 1.f);
+    label.outlineWidth = 3.f;
+    Frame();
+    const size_t cached = renderer->LastFrame().cachedTexts;
+    auto shot = [&](const std::string& text) {
+        label.SetText(text);
+        return Frame().rgba;
+    };
+    // A value drawn into a texture of its own, then into the texture another value left (the
+    // digits are as wide as each other: the same size of picture).
+    const std::vector<std::uint8_t> fresh = shot("YOU GAINED 33 KG");
+    shot("YOU GAINED 44 KG");
+    shot("YOU GAINED 55 KG");  // written over 33's texture
+    EXPECT_EQ(shot("YOU GAINED 33 KG"), fresh) << "written over 44's texture, the frame is as before";
+    for (int n = 0; n < 150; ++n) {
+        label.SetText("YOU GAINED " + std::to_string(n) + " KG");
+        Frame();
+        ASSERT_LE(renderer->LastFrame().cachedTexts, cached + 1) << "a texture per value kept, at " << n;
+    }
 }
 
 TEST_F(RenderTest, LongTextWrapsInsideANarrowLabel) {

@@ -15,7 +15,10 @@ namespace engine::gl {
 namespace {
 
 constexpr long KeepFrames = 300;    // unused this long, a text texture goes
+constexpr long BriefFrames = 30;    // a text drawn for fewer frames than this goes once unused
 constexpr size_t MaxEntries = 512;  // beyond this, everything not used this frame goes
+constexpr size_t MaxSpare = 4;      // textures of texts gone kept for new texts of their size...
+constexpr long SpareFrames = 60;    // ...this long
 constexpr int MaxTextureSide = 4096;
 
 struct Rgba {
@@ -155,38 +158,71 @@ const TextCache::Image* TextCache::Get(const ui::Label& label, int pixelSize, in
     if (it == _entries.end()) {
         Entry entry;
         if (!Render(label, pixelSize, wrapWidth, outlineTexels, entry)) return nullptr;
+        entry.firstUsed = _frame;
         it = _entries.emplace(_key, std::move(entry)).first;
     }
     it->second.lastUsed = _frame;
     return &it->second.image;
 }
 
+namespace {
+// The pixels of the text itself, as Image::size.
+glm::ivec2 TextSize(const std::vector<Line>& lines, int lineSkip) {
+    int width = 0;
+    for (const Line& line : lines) width = std::max(width, line.width);
+    return glm::min(glm::ivec2(width, lineSkip * static_cast<int>(lines.size())), glm::ivec2(MaxTextureSide));
+}
+}  // namespace
+
+glm::ivec2 TextCache::Measure(const ui::Label& label, int pixelSize, int wrapWidth) const {
+    if (label.PlainText().empty()) return glm::ivec2(0);
+    pixelSize = std::clamp(pixelSize, 1, 1024);
+    return TextSize(Layout(label, SizedFont{*_font, pixelSize}, wrapWidth),
+                    _font->Metrics(pixelSize).lineSkip);
+}
+
 bool TextCache::Render(const ui::Label& label, int pixelSize, int wrapWidth, float outlineTexels,
                        Entry& entry) {
     std::vector<Line> lines = Layout(label, SizedFont{*_font, pixelSize}, wrapWidth);
-    int lineSkip = _font->Metrics(pixelSize).lineSkip;
-    int width = 0;
-    for (const Line& line : lines) width = std::max(width, line.width);
-    int height = lineSkip * static_cast<int>(lines.size());
-    width = std::min(width, MaxTextureSide);
-    height = std::min(height, MaxTextureSide);
+    const int lineSkip = _font->Metrics(pixelSize).lineSkip;
+    const glm::ivec2 size = TextSize(lines, lineSkip);
+    const int width = size.x, height = size.y;
     if (width <= 0 || height <= 0) return false;
+
+    // Where each glyph goes, in its piece's colour, cut to its piece's line box as GlyphFont::Render
+    // cuts it.
+    const int lineHeight = _font->Metrics(pixelSize).height;
+    const int align = HorizontalAlignment(label.alignment);
+    std::vector<text::InkGlyph> ink;
+    for (size_t l = 0; outlineTexels > 0.f && l < lines.size(); ++l) {
+        const Line& line = lines[l];
+        int x = align == 0 ? 0 : align == 1 ? (width - line.width) / 2 : width - line.width;
+        const int y = static_cast<int>(l) * lineSkip;
+        for (const Piece& p : line.pieces) {
+            if (!p.blank)
+                for (const text::PlacedGlyph& g : _font->Place(p.text, pixelSize))
+                    ink.push_back({x + g.x, y + g.y, g.bitmap, g.glyph, pixelSize, p.color.a, p.color.r,
+                                   p.color.g, p.color.b, x, y, x + p.width, y + lineHeight});
+            x += p.width;
+        }
+    }
+    if (outlineTexels > 0.f &&
+        _outlines.Picture(ink, width, height, outlineTexels, label.outlineColor, _picture)) {
+        Upload(_picture, entry);
+        entry.image = {entry.texture.id(), {width, height}, (_picture.width - width) / 2};
+        return true;
+    }
 
     // Premultiplied RGBA, top row first. Pieces are copied in keeping the stronger coverage where
     // neighbouring glyphs overlap.
     text::RgbaCanvas picture{width, height,
                              std::vector<std::uint8_t>(static_cast<size_t>(width) * height * 4, 0)};
-    int align = HorizontalAlignment(label.alignment);
-    std::vector<text::InkGlyph> ink;  // where each glyph went, for the outline
     for (size_t l = 0; l < lines.size(); ++l) {
         const Line& line = lines[l];
         int x = align == 0 ? 0 : align == 1 ? (width - line.width) / 2 : width - line.width;
         int y = static_cast<int>(l) * lineSkip;
         for (const Piece& p : line.pieces) {
             if (!p.blank) {
-                if (outlineTexels > 0.f)
-                    for (const text::PlacedGlyph& g : _font->Place(p.text, pixelSize))
-                        ink.push_back({x + g.x, y + g.y, g.bitmap, g.glyph, pixelSize, p.color.a});
                 text::Coverage glyphs = _font->Render(p.text, pixelSize);
                 for (int sy = 0; sy < glyphs.height && y + sy < height; ++sy)
                     for (int sx = 0; sx < glyphs.width; ++sx) {
@@ -204,33 +240,53 @@ bool TextCache::Render(const ui::Label& label, int pixelSize, int wrapWidth, flo
             x += p.width;
         }
     }
-    if (outlineTexels > 0.f) {
-        if (_outlines.Band(picture, ink, outlineTexels, _band))
-            picture = text::Composite(picture, _band, outlineTexels, label.outlineColor);
-        else
-            picture = text::Outlined(picture, outlineTexels, label.outlineColor);
+    if (outlineTexels > 0.f) picture = text::Outlined(picture, outlineTexels, label.outlineColor);
+    Upload(picture, entry);
+    entry.image = {entry.texture.id(), {width, height}, (picture.width - width) / 2};
+    return true;
+}
+
+void TextCache::Upload(const text::RgbaCanvas& picture, Entry& entry) {
+    // A texture of a text gone from the screen, of the same size, is written over in place.
+    auto spare = std::find_if(_spare.begin(), _spare.end(), [&](const Spare& s) {
+        return s.size == glm::ivec2(picture.width, picture.height);
+    });
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    entry.textureSize = {picture.width, picture.height};
+    if (spare != _spare.end()) {
+        entry.texture = std::move(spare->texture);
+        _spare.erase(spare);
+        glBindTexture(GL_TEXTURE_2D, entry.texture.id());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        picture.rgba.data());
+        return;
     }
-    const int pad = (picture.width - width) / 2;  // what the outline added on each side
     entry.texture = Texture::Make();
     glBindTexture(GL_TEXTURE_2D, entry.texture.id());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  picture.rgba.data());
-    entry.image = {entry.texture.id(), {width, height}, pad};
-    return true;
 }
 
 void TextCache::EndFrame() {
     ++_frame;
-    if (_entries.size() > MaxEntries) {
-        std::erase_if(_entries, [&](const auto& e) { return e.second.lastUsed < _frame - 1; });
-    } else if (_frame % 60 == 0) {
-        std::erase_if(_entries, [&](const auto& e) { return e.second.lastUsed < _frame - KeepFrames; });
+    const bool full = _entries.size() > MaxEntries;
+    for (auto it = _entries.begin(); it != _entries.end();) {
+        const Entry& e = it->second;
+        const bool unused = e.lastUsed < _frame - 1;  // not drawn in the frame that ended
+        // A text shown only briefly (a counter's value) goes at once; others after a while unused.
+        if (unused && (full || e.lastUsed - e.firstUsed < BriefFrames || e.lastUsed < _frame - KeepFrames)) {
+            if (_spare.size() < MaxSpare)
+                _spare.push_back({std::move(it->second.texture), e.textureSize, _frame});
+            it = _entries.erase(it);
+        } else {
+            ++it;
+        }
     }
+    std::erase_if(_spare, [&](const Spare& s) { return s.since < _frame - SpareFrames; });
 }
 
 }  // namespace engine::gl

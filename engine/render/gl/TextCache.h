@@ -2,9 +2,11 @@
 // Label text rasterised (text::GlyphFont) into textures, kept while they are in use. A texture is keyed by
 // the text (with its colour tags), the pixel size, the wrap width, the alignment of its lines, the
 // label's colour and its outline, so a steady frame renders no text at all; entries unused for a few
-// seconds go. The outline is drawn into the picture (text::Outlined), not by the pixels of each frame;
-// glyphs and their outlines are made once and kept (GlyphFont, text::GlyphOutlines), so a text that
-// changes every frame (the result's count-up) costs copies, not rasterising.
+// seconds go, and a text drawn only briefly (a counter's value) goes once unused, its texture written
+// over by the next text of its size, so a counter holds a texture or two. The outline is drawn into
+// the picture (text::Outlined), not by the pixels of each frame; glyphs and their outlined pictures
+// are made once and kept (GlyphFont, text::GlyphOutlines), so a text that changes every frame (the
+// result's count-up) costs copies, not rasterising.
 #include <glm/glm.hpp>
 
 #include <filesystem>
@@ -37,6 +39,8 @@ public:
     // line breaks) and aligned like the label, with the label's outline `outlineTexels` wide (0: none).
     // Null for a label with no visible text.
     const Image* Get(const ui::Label& label, int pixelSize, int wrapWidth, float outlineTexels);
+    // The size Get() would give the text (Image::size) without drawing it; zero for no visible text.
+    glm::ivec2 Measure(const ui::Label& label, int pixelSize, int wrapWidth) const;
     // Once per frame: forgets textures that have not been used for a while.
     void EndFrame();
     size_t size() const { return _entries.size(); }
@@ -45,16 +49,24 @@ public:
 private:
     struct Entry {
         Texture texture;
+        glm::ivec2 textureSize{0};
         Image image;
-        long lastUsed = 0;
+        long firstUsed = 0, lastUsed = 0;
+    };
+    struct Spare {
+        Texture texture;
+        glm::ivec2 size{0};
+        long since = 0;
     };
     bool Render(const ui::Label& label, int pixelSize, int wrapWidth, float outlineTexels, Entry& entry);
+    void Upload(const text::RgbaCanvas& picture, Entry& entry);
 
     std::filesystem::path _file;
     std::unique_ptr<text::GlyphFont> _font;
     text::GlyphOutlines _outlines;
-    std::vector<float> _band;  // reused from label to label
+    text::RgbaCanvas _picture;  // reused from label to label
     std::unordered_map<std::string, Entry> _entries;
+    std::vector<Spare> _spare;
     std::string _key;  // reused so a cache hit does not allocate
     long _frame = 0;
 };

@@ -337,8 +337,9 @@ void UiPass::DrawLabel(const ui::Label& label, const ui::RectTransform& rect, co
     const bool shrink = label.overflow == ui::TextOverflow::Shrink;
     int pixelSize = static_cast<int>(std::lround(label.fontSize * _scale));
     int wrap = shrink ? 0 : static_cast<int>(std::floor(r.width / scale.x * _scale));
-    const TextCache::Image* text = _text.Get(label, pixelSize, std::max(wrap, 0), outline * _scale);
-    if (text && shrink) text = Fitted(label, pixelSize, text, glm::vec2(r.width, r.height) / scale, outline);
+    const TextCache::Image* text =
+        shrink ? Fitted(label, pixelSize, glm::vec2(r.width, r.height) / scale, outline)
+               : _text.Get(label, pixelSize, std::max(wrap, 0), outline * _scale);
     if (!text) return;
     glm::vec2 size = glm::vec2(text->size) / _scale * scale;
     if (!shrink && r.width > 0.f && size.x > r.width)
@@ -360,22 +361,22 @@ void UiPass::DrawLabel(const ui::Label& label, const ui::RectTransform& rect, co
     ++_counts.labels;
 }
 
-const TextCache::Image* UiPass::Fitted(const ui::Label& label, int pixelSize, const TextCache::Image* text,
-                                       glm::vec2 room, float outline) {
+const TextCache::Image* UiPass::Fitted(const ui::Label& label, int pixelSize, glm::vec2 room, float outline) {
     // In drawable pixels of the layout: the outline takes its width on both sides.
     room = glm::vec2(room.x - 2.f * outline, room.y) * _scale;
     if (room.x <= 0.f || room.y <= 0.f) return nullptr;
-    // Glyphs do not scale exactly with the size, so step down from the estimate until it fits.
-    for (int tries = 0; tries < 6 && text; ++tries) {
-        glm::vec2 size(text->size);
+    // Glyphs do not scale exactly with the size, so step down from the estimate until it fits;
+    // measured only, so that only the size drawn is rasterised.
+    for (int tries = 0; tries < 6; ++tries) {
+        const glm::vec2 size(_text.Measure(label, pixelSize, 0));
+        if (size.x <= 0.f || size.y <= 0.f) return nullptr;
         float fit = std::min(room.x / size.x, room.y / size.y);
-        if (fit >= 1.f || pixelSize <= 1) return text;
+        if (fit >= 1.f || pixelSize <= 1) break;
         int smaller =
             std::min(pixelSize - 1, static_cast<int>(std::floor(static_cast<float>(pixelSize) * fit)));
         pixelSize = std::max(smaller, 1);
-        text = _text.Get(label, pixelSize, 0, outline * _scale);
     }
-    return text;
+    return _text.Get(label, pixelSize, 0, outline * _scale);
 }
 
 void UiPass::DrawShape(const UiShape& s, const glm::vec4& color, float clipMaxX, const glm::mat3& xform,

@@ -64,8 +64,7 @@ private:
                    GLuint texture = 0);
     // The label's text at the largest size up to `pixelSize` that fits `room` (layout pixels, with
     // `outline` on each side), lines broken only where the text breaks them.
-    const TextCache::Image* Fitted(const ui::Label& label, int pixelSize, const TextCache::Image* text,
-                                   glm::vec2 room, float outline);
+    const TextCache::Image* Fitted(const ui::Label& label, int pixelSize, glm::vec2 room, float outline);
     const ui::Button* ButtonFor(const ui::Image& image) const;
     void Submit(glm::vec2 screen);
 

@@ -2,52 +2,57 @@
 
 #include <algorithm>
 #include <bit>
-#include <climits>
+#include <cstring>
 #include <numeric>
 
 namespace engine::text {
 namespace {
 
-constexpr size_t MaxBands = 1024;  // beyond this the kept bands start again
+constexpr size_t MaxKeptBytes = size_t{24} << 20;  // beyond this the kept groups start again
 constexpr size_t MaxGlyphs = 256;  // longer texts are outlined whole (the grouping is pairwise)
-
-// The coverage TextCache draws a glyph with at `opacity`.
-std::uint8_t Scaled(std::uint8_t alpha, int opacity) {
-    return static_cast<std::uint8_t>(alpha * opacity / 255);
-}
 
 bool Apart(const InkGlyph& a, const InkGlyph& b) {  // at least one empty texel between their boxes
     return a.x + a.bitmap->width + 1 <= b.x || b.x + b.bitmap->width + 1 <= a.x ||
            a.y + a.bitmap->height + 1 <= b.y || b.y + b.bitmap->height + 1 <= a.y;
 }
 
+// The part of a glyph's bitmap it draws, in the bitmap's texels: [x0, x1) x [y0, y1).
+struct Part {
+    int x0, y0, x1, y1;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+Part DrawnPart(const InkGlyph& g, int width, int height) {
+    const int left = std::max(0, g.clipX0), top = std::max(0, g.clipY0);
+    const int right = std::min(width, g.clipX1), bottom = std::min(height, g.clipY1);
+    return {std::max(0, left - g.x), std::max(0, top - g.y), std::min(g.bitmap->width, right - g.x),
+            std::min(g.bitmap->height, bottom - g.y)};
+}
+
+std::int32_t Bits(float v) {
+    return std::bit_cast<std::int32_t>(v);
+}
+
 }  // namespace
 
-bool GlyphOutlines::Band(const RgbaCanvas& text, const std::vector<InkGlyph>& glyphs, float texels,
-                         std::vector<float>& band) {
-    if (glyphs.size() > MaxGlyphs || text.width <= 0 || text.height <= 0) return false;
-    // The part of a glyph's bitmap inside the picture (a letter's soft edge may reach past it), in
-    // the bitmap's texels: [x0, x1) x [y0, y1).
-    struct Part {
-        int x0, y0, x1, y1;
-    };
+bool GlyphOutlines::Picture(const std::vector<InkGlyph>& all, int width, int height, float texels,
+                            const glm::vec4& color, RgbaCanvas& out) {
+    if (all.size() > MaxGlyphs || width <= 0 || height <= 0) return false;
+    // Glyphs that draw nothing here (cut away whole) take no part.
+    std::vector<InkGlyph> glyphs;
     std::vector<Part> parts;
-    parts.reserve(glyphs.size());
-    for (const InkGlyph& g : glyphs) {
-        Part p{std::max(0, -g.x), std::max(0, -g.y), std::min(g.bitmap->width, text.width - g.x),
-               std::min(g.bitmap->height, text.height - g.y)};
-        if (p.x0 >= p.x1 || p.y0 >= p.y1) return false;  // outside the picture altogether
+    glyphs.reserve(all.size());
+    parts.reserve(all.size());
+    for (const InkGlyph& g : all) {
+        const Part p = DrawnPart(g, width, height);
+        if (p.empty()) continue;
+        glyphs.push_back(g);
         parts.push_back(p);
     }
-    // Nothing drawn outside the glyphs' boxes.
-    _covered.assign(static_cast<size_t>(text.width) * text.height, 0);
-    for (size_t i = 0; i < glyphs.size(); ++i)
-        for (int y = parts[i].y0; y < parts[i].y1; ++y)
-            std::fill_n(
-                &_covered[static_cast<size_t>(glyphs[i].y + y) * text.width + glyphs[i].x + parts[i].x0],
-                parts[i].x1 - parts[i].x0, 1);
-    for (size_t i = 0; i < _covered.size(); ++i)
-        if (!_covered[i] && text.rgba[i * 4 + 3] != 0) return false;
+    if (glyphs.empty()) return false;
+    if (_keptBytes > MaxKeptBytes) {  // only between calls: this call's groups point into it
+        _kept.clear();
+        _keptBytes = 0;
+    }
 
     // Groups: glyphs within a texel of each other, directly or through others.
     _group.resize(glyphs.size());
@@ -61,8 +66,8 @@ bool GlyphOutlines::Band(const RgbaCanvas& text, const std::vector<InkGlyph>& gl
             if (!Apart(glyphs[i], glyphs[j])) _group[root(j)] = root(i);
 
     const int pad = OutlinePad(texels);
-    const int width = text.width + 2 * pad;
-    band.assign(static_cast<size_t>(width) * (text.height + 2 * pad), 0.f);
+    const glm::vec4 under(glm::vec3(color) * color.a, color.a);  // premultiplied
+    _placed.clear();
     for (size_t first = 0; first < glyphs.size(); ++first) {
         if (root(first) != first) continue;
         _members.clear();
@@ -80,54 +85,153 @@ bool GlyphOutlines::Band(const RgbaCanvas& text, const std::vector<InkGlyph>& gl
             y1 = std::max(y1, g.y + parts[i].y1);
         }
         const int left = x0 > 0 ? 1 : 0, top = y0 > 0 ? 1 : 0;
-        const int right = x1 < text.width ? 1 : 0, bottom = y1 < text.height ? 1 : 0;
+        const int right = x1 < width ? 1 : 0, bottom = y1 < height ? 1 : 0;
         x0 -= left;
         y0 -= top;
         const int w = x1 - x0 + right, h = y1 - y0 + bottom;
-        // Kept by what the group is: its glyphs, their places from the box's corner and their parts
-        // inside the picture, size, opacity, the outline's width and which edges of the picture it
-        // reaches.
-        _key.assign({std::bit_cast<std::int32_t>(texels), left, top, right, bottom});
+        // Kept by what the group is: its glyphs, their colours, places from the box's corner and
+        // drawn parts, size, opacity, the outline's width and colour, and which edges of the picture
+        // it reaches.
+        _key.assign({Bits(texels), Bits(color.r), Bits(color.g), Bits(color.b), Bits(color.a), left, top,
+                     right, bottom});
         for (size_t i : _members) {
             const InkGlyph& g = glyphs[i];
-            _key.insert(_key.end(), {g.glyph, g.pixelSize, g.opacity, g.x - x0, g.y - y0, parts[i].x0,
-                                     parts[i].y0, parts[i].x1, parts[i].y1});
+            _key.insert(_key.end(), {g.glyph, g.pixelSize, g.opacity, g.r << 16 | g.g << 8 | g.b, g.x - x0,
+                                     g.y - y0, parts[i].x0, parts[i].y0, parts[i].x1, parts[i].y1});
         }
-        auto it = _bands.find(_key);
-        if (it == _bands.end()) {
-            if (_bands.size() >= MaxBands) _bands.clear();
-            RgbaCanvas alone{w, h, {}};
-            alone.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+        auto it = _kept.find(_key);
+        if (it == _kept.end()) {
+            // The group alone, drawn as the whole picture draws it: in order, the stronger coverage
+            // taking the texel in its glyph's colour.
+            RgbaCanvas alone{w, h, std::vector<std::uint8_t>(static_cast<size_t>(w) * h * 4, 0)};
             for (size_t i : _members) {
                 const InkGlyph& g = glyphs[i];
                 for (int y = parts[i].y0; y < parts[i].y1; ++y)
                     for (int x = parts[i].x0; x < parts[i].x1; ++x) {
-                        std::uint8_t& d =
-                            alone.rgba[(static_cast<size_t>(g.y - y0 + y) * w + g.x - x0 + x) * 4 + 3];
-                        d = std::max(d, Scaled(g.bitmap->alpha[static_cast<size_t>(y) * g.bitmap->width + x],
-                                               g.opacity));
+                        const int a =
+                            g.bitmap->alpha[static_cast<size_t>(y) * g.bitmap->width + x] * g.opacity / 255;
+                        std::uint8_t* d =
+                            &alone.rgba[(static_cast<size_t>(g.y - y0 + y) * w + g.x - x0 + x) * 4];
+                        if (a <= d[3]) continue;
+                        d[0] = static_cast<std::uint8_t>(g.r * a / 255);
+                        d[1] = static_cast<std::uint8_t>(g.g * a / 255);
+                        d[2] = static_cast<std::uint8_t>(g.b * a / 255);
+                        d[3] = static_cast<std::uint8_t>(a);
                     }
             }
-            Kept kept{std::vector<std::uint8_t>(static_cast<size_t>(w) * h), OutlineBand(alone, texels),
-                      w + 2 * pad, h + 2 * pad};
-            for (size_t k = 0; k < kept.coverage.size(); ++k) kept.coverage[k] = alone.rgba[k * 4 + 3];
-            it = _bands.emplace(_key, std::move(kept)).first;
-        }
-        const Kept& own = it->second;
-        // The picture holds the group as it is: not cut, nothing of another colour's opacity over it.
-        for (size_t i : _members) {
-            const InkGlyph& g = glyphs[i];
-            for (int y = parts[i].y0; y < parts[i].y1; ++y)
-                for (int x = parts[i].x0; x < parts[i].x1; ++x)
-                    if (text.rgba[(static_cast<size_t>(g.y + y) * text.width + g.x + x) * 4 + 3] !=
-                        own.coverage[static_cast<size_t>(g.y - y0 + y) * w + g.x - x0 + x])
-                        return false;
+            std::vector<float> band = OutlineBand(alone, texels);
+            Kept kept{std::move(alone.rgba), std::move(band), {}, {}, w + 2 * pad, h + 2 * pad};
+            kept.outline.resize(kept.band.size() * 4);
+            for (size_t k = 0; k < kept.band.size(); ++k)
+                OutlineTexel(kept.band[k], under, &kept.outline[k * 4]);
+            kept.outlined = kept.text;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const size_t t = (static_cast<size_t>(y) * w + x) * 4;
+                    const float b = kept.band[static_cast<size_t>(y + pad) * kept.width + x + pad];
+                    if (kept.text[t + 3] == 0)
+                        OutlineTexel(b, under, &kept.outlined[t]);
+                    else if (kept.text[t + 3] != 255)
+                        TextOverOutlineTexel(&kept.text[t], b, under, &kept.outlined[t]);
+                }
+            _keptBytes += kept.text.size() + kept.band.size() * sizeof(float) + kept.outline.size() +
+                          kept.outlined.size() + _key.size() * 4;
+            it = _kept.emplace(_key, std::move(kept)).first;
         }
         // The group's band starts at its picture's corner less the pad, as the whole band does.
-        for (int y = 0; y < own.height; ++y) {
-            const float* from = &own.band[static_cast<size_t>(y) * own.width];
-            float* to = &band[static_cast<size_t>(y0 + y) * width + x0];
-            for (int x = 0; x < own.width; ++x) to[x] = std::max(to[x], from[x]);
+        _placed.push_back({&it->second, x0, y0});
+    }
+
+    // Where no text is, the outline of the whole is the strongest of the groups' outlines (each
+    // channel grows with the band, and the whole band is the groups' largest).
+    const int outWidth = width + 2 * pad;
+    out.width = outWidth;
+    out.height = height + 2 * pad;
+    out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
+    // Copied where no group before reaches, the stronger taken where one does.
+    for (size_t i = 0; i < _placed.size(); ++i) {
+        const Placed& p = _placed[i];
+        const Kept& k = *p.kept;
+        for (int y = 0; y < k.height; ++y) {
+            const int oy = p.y + y;
+            int from = p.x + k.width, to = p.x;  // columns some group before covers on this row
+            for (size_t j = 0; j < i; ++j) {
+                const Placed& q = _placed[j];
+                if (oy < q.y || oy >= q.y + q.kept->height) continue;
+                from = std::min(from, std::max(p.x, q.x));
+                to = std::max(to, std::min(p.x + k.width, q.x + q.kept->width));
+            }
+            const std::uint8_t* src = &k.outline[static_cast<size_t>(y) * k.width * 4];
+            std::uint8_t* dst = &out.rgba[(static_cast<size_t>(oy) * outWidth + p.x) * 4];
+            if (from >= to) {
+                std::copy_n(src, static_cast<size_t>(k.width) * 4, dst);
+                continue;
+            }
+            const auto a = static_cast<size_t>(from - p.x) * 4, b = static_cast<size_t>(to - p.x) * 4;
+            std::copy_n(src, a, dst);
+            // The texels of outlines of one colour are ordered: of two, the one of the larger band is
+            // at least as large in every channel. So the larger of them read as one word (whatever
+            // the channels' order in it) is their channel-by-channel maximum.
+            for (size_t x = a; x < b; x += 4) {
+                std::uint32_t mine = 0, there = 0;
+                std::memcpy(&mine, src + x, 4);
+                std::memcpy(&there, dst + x, 4);
+                if (mine > there) std::memcpy(dst + x, &mine, 4);
+            }
+            std::copy_n(src + b, static_cast<size_t>(k.width) * 4 - b, dst + b);
+        }
+    }
+    // The group's own picture outlined where no other group reaches; where one does, its text over
+    // the whole band there: its own band raised to the bands of the groups that reach it.
+    std::vector<const Placed*> reaching;
+    std::vector<std::pair<int, int>> spans;
+    for (const Placed& p : _placed) {
+        const Kept& k = *p.kept;
+        const int w = k.width - 2 * pad, h = k.height - 2 * pad;
+        const int left = p.x + pad, top = p.y + pad;  // the group's box in the outlined picture
+        reaching.clear();
+        for (const Placed& q : _placed)
+            if (&q != &p && q.x < left + w && left < q.x + q.kept->width && q.y < top + h &&
+                top < q.y + q.kept->height)
+                reaching.push_back(&q);
+        for (int y = 0; y < h; ++y) {
+            const int oy = top + y;
+            // The columns other groups reach on this row, in order and joined where they meet.
+            spans.clear();
+            for (const Placed* q : reaching)
+                if (oy >= q->y && oy < q->y + q->kept->height)
+                    spans.push_back({std::max(left, q->x), std::min(left + w, q->x + q->kept->width)});
+            std::sort(spans.begin(), spans.end());
+            const std::uint8_t* text = &k.text[static_cast<size_t>(y) * w * 4];
+            const std::uint8_t* own = &k.outlined[static_cast<size_t>(y) * w * 4];
+            std::uint8_t* row = &out.rgba[static_cast<size_t>(oy) * outWidth * 4];
+            int x = left;  // columns before it are done
+            for (auto [from, to] : spans) {
+                from = std::max(from, x);
+                if (from >= to) continue;
+                std::copy_n(own + static_cast<size_t>(x - left) * 4, static_cast<size_t>(from - x) * 4,
+                            row + static_cast<size_t>(x) * 4);
+                for (int ox = from; ox < to; ++ox) {
+                    const std::uint8_t* s = text + static_cast<size_t>(ox - left) * 4;
+                    if (s[3] == 0) continue;  // the groups' outlines, laid together above
+                    std::uint8_t* o = row + static_cast<size_t>(ox) * 4;
+                    if (s[3] == 255) {  // a full glyph hides the outline
+                        std::copy_n(s, 4, o);
+                        continue;
+                    }
+                    float band = k.band[static_cast<size_t>(y + pad) * k.width + ox - p.x];
+                    for (const Placed* q : reaching) {
+                        const int qx = ox - q->x, qy = oy - q->y;
+                        if (qx >= 0 && qx < q->kept->width && qy >= 0 && qy < q->kept->height)
+                            band =
+                                std::max(band, q->kept->band[static_cast<size_t>(qy) * q->kept->width + qx]);
+                    }
+                    TextOverOutlineTexel(s, band, under, o);
+                }
+                x = to;
+            }
+            std::copy_n(own + static_cast<size_t>(x - left) * 4, static_cast<size_t>(left + w - x) * 4,
+                        row + static_cast<size_t>(x) * 4);
         }
     }
     return true;

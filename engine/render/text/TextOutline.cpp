@@ -90,10 +90,6 @@ RgbaCanvas Composite(const RgbaCanvas& text, const std::vector<float>& band, flo
     out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
     if (text.width <= 0 || text.height <= 0) return out;
     const glm::vec4 under(glm::vec3(color) * color.a, color.a);  // premultiplied
-    auto put = [](std::uint8_t* o, const glm::vec4& c) {
-        for (int k = 0; k < 4; ++k)
-            o[k] = static_cast<std::uint8_t>(std::clamp(c[k], 0.f, 1.f) * 255.f + 0.5f);
-    };
     for (int y = 0; y < out.height; ++y) {
         const float* b = &band[static_cast<size_t>(y) * out.width];
         std::uint8_t* row = &out.rgba[static_cast<size_t>(y) * out.width * 4];
@@ -105,17 +101,12 @@ RgbaCanvas Composite(const RgbaCanvas& text, const std::vector<float>& band, flo
             const std::uint8_t* s = textRow && tx >= 0 && tx < text.width
                                         ? &text.rgba[(static_cast<size_t>(ty) * text.width + tx) * 4]
                                         : nullptr;
-            if (!s || s[3] == 0) {
-                // No text here: the outline alone (what t + under * b * (1 - t.a) gives for t = 0).
-                if (b[x] > 0.f) put(o, under * b[x] * 1.f);
-                continue;
-            }
-            std::copy(s, s + 4, o);
-            if (s[3] == 255) continue;  // a full glyph hides the outline
-            const glm::vec4 t = glm::vec4(s[0], s[1], s[2], s[3]) / 255.f;
-            const float cover = std::max(b[x], t.a);
-            if (cover <= 0.f) continue;
-            put(o, t + under * cover * (1.f - t.a));
+            if (!s || s[3] == 0)
+                OutlineTexel(b[x], under, o);
+            else if (s[3] == 255)
+                std::copy(s, s + 4, o);  // a full glyph hides the outline
+            else
+                TextOverOutlineTexel(s, b[x], under, o);
         }
     }
     return out;
