@@ -140,11 +140,8 @@ TextCache::TextCache(std::filesystem::path fontFile) : _file(std::move(fontFile)
 
 TextCache::~TextCache() = default;
 
-const TextCache::Image* TextCache::Get(const ui::Label& label, int pixelSize, int wrapWidth,
-                                       float outlineTexels) {
-    if (label.PlainText().empty()) return nullptr;
-    pixelSize = std::clamp(pixelSize, 1, 1024);
-    outlineTexels = std::isfinite(outlineTexels) ? std::clamp(outlineTexels, 0.f, 64.f) : 0.f;
+const std::string& TextCache::KeyOf(const ui::Label& label, int pixelSize, int wrapWidth,
+                                    float outlineTexels) {
     Rgba c = ToBytes(label.color);
     _key.clear();
     fmt::format_to(std::back_inserter(_key), "{}|{}|{}|{},{},{}|", pixelSize, wrapWidth,
@@ -154,7 +151,15 @@ const TextCache::Image* TextCache::Get(const ui::Label& label, int pixelSize, in
         fmt::format_to(std::back_inserter(_key), "{:.3f},{},{},{},{}|", outlineTexels, o.r, o.g, o.b, o.a);
     }
     _key += label.text();
-    auto it = _entries.find(_key);
+    return _key;
+}
+
+const TextCache::Image* TextCache::Get(const ui::Label& label, int pixelSize, int wrapWidth,
+                                       float outlineTexels) {
+    if (label.PlainText().empty()) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, 1024);
+    outlineTexels = std::isfinite(outlineTexels) ? std::clamp(outlineTexels, 0.f, 64.f) : 0.f;
+    auto it = _entries.find(KeyOf(label, pixelSize, wrapWidth, outlineTexels));
     if (it == _entries.end()) {
         Entry entry;
         if (!Render(label, pixelSize, wrapWidth, outlineTexels, entry)) return nullptr;
@@ -174,11 +179,16 @@ glm::ivec2 TextSize(const std::vector<Line>& lines, int lineSkip) {
 }
 }  // namespace
 
-glm::ivec2 TextCache::Measure(const ui::Label& label, int pixelSize, int wrapWidth) const {
+glm::ivec2 TextCache::Measure(const ui::Label& label, int pixelSize, int wrapWidth) {
     if (label.PlainText().empty()) return glm::ivec2(0);
     pixelSize = std::clamp(pixelSize, 1, 1024);
-    return TextSize(Layout(label, SizedFont{*_font, pixelSize}, wrapWidth),
-                    _font->Metrics(pixelSize).lineSkip);
+    // Laid out once per text and size: a label fitted every frame measures from here after that.
+    auto [it, added] = _measured.try_emplace(KeyOf(label, pixelSize, wrapWidth, 0.f));
+    if (added)
+        it->second.size = TextSize(Layout(label, SizedFont{*_font, pixelSize}, wrapWidth),
+                                   _font->Metrics(pixelSize).lineSkip);
+    it->second.lastUsed = _frame;
+    return it->second.size;
 }
 
 bool TextCache::Render(const ui::Label& label, int pixelSize, int wrapWidth, float outlineTexels,
@@ -287,6 +297,7 @@ void TextCache::EndFrame() {
         }
     }
     std::erase_if(_spare, [&](const Spare& s) { return s.since < _frame - SpareFrames; });
+    std::erase_if(_measured, [&](const auto& m) { return m.second.lastUsed < _frame - 1; });
 }
 
 }  // namespace engine::gl

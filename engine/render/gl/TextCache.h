@@ -40,7 +40,7 @@ public:
     // Null for a label with no visible text.
     const Image* Get(const ui::Label& label, int pixelSize, int wrapWidth, float outlineTexels);
     // The size Get() would give the text (Image::size) without drawing it; zero for no visible text.
-    glm::ivec2 Measure(const ui::Label& label, int pixelSize, int wrapWidth) const;
+    glm::ivec2 Measure(const ui::Label& label, int pixelSize, int wrapWidth);
     // Once per frame: forgets textures that have not been used for a while.
     void EndFrame();
     size_t size() const { return _entries.size(); }
@@ -58,6 +58,12 @@ private:
         glm::ivec2 size{0};
         long since = 0;
     };
+    struct Measured {
+        glm::ivec2 size{0};
+        long lastUsed = 0;
+    };
+    // The key of a text at a size, written into `_key`.
+    const std::string& KeyOf(const ui::Label& label, int pixelSize, int wrapWidth, float outlineTexels);
     bool Render(const ui::Label& label, int pixelSize, int wrapWidth, float outlineTexels, Entry& entry);
     void Upload(const text::RgbaCanvas& picture, Entry& entry);
 
@@ -67,7 +73,8 @@ private:
     text::RgbaCanvas _picture;  // reused from label to label
     std::unordered_map<std::string, Entry> _entries;
     std::vector<Spare> _spare;
-    std::string _key;  // reused so a cache hit does not allocate
+    std::unordered_map<std::string, Measured> _measured;  // sizes measured in the frame that ended
+    std::string _key;                                     // reused so a cache hit does not allocate
     long _frame = 0;
 };
 
