@@ -216,11 +216,37 @@ bool TextCache::Render(const ui::Label& label, int pixelSize, int wrapWidth, flo
             x += p.width;
         }
     }
-    if (outlineTexels > 0.f &&
-        _outlines.Picture(ink, width, height, outlineTexels, label.outlineColor, _picture)) {
-        Upload(_picture, entry);
-        entry.image = {entry.texture.id(), {width, height}, (_picture.width - width) / 2};
-        return true;
+    if (outlineTexels > 0.f) {
+        const int pad = text::OutlinePad(outlineTexels);
+        // Over a texture of a brief text gone, of this size, with the picture it holds (a counter's
+        // last value but one): only the texels where the two texts differ are made and uploaded.
+        Spare spare = TakeSpare({width + 2 * pad, height + 2 * pad});
+        std::unique_ptr<text::OutlinedPicture> picture =
+            spare.picture ? std::move(spare.picture) : std::make_unique<text::OutlinedPicture>();
+        if (_outlines.Picture(ink, width, height, outlineTexels, label.outlineColor, *picture)) {
+            const text::RgbaCanvas& canvas = picture->canvas();
+            entry.textureSize = {canvas.width, canvas.height};
+            if (spare.texture) {
+                entry.texture = std::move(spare.texture);
+                const text::OutlinedPicture::Rect& r = picture->changed();
+                if (!r.empty()) {
+                    glBindTexture(GL_TEXTURE_2D, entry.texture.id());
+                    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+                    glPixelStorei(GL_UNPACK_ROW_LENGTH, canvas.width);
+                    glTexSubImage2D(GL_TEXTURE_2D, 0, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0, GL_RGBA,
+                                    GL_UNSIGNED_BYTE,
+                                    &canvas.rgba[(static_cast<size_t>(r.y0) * canvas.width + r.x0) * 4]);
+                    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+                }
+            } else {
+                Upload(canvas, entry);
+            }
+            entry.picture = std::move(picture);
+            entry.image = {entry.texture.id(), {width, height}, pad};
+            return true;
+        }
+        // Not put together from glyph groups: outlined whole below, over the same texture.
+        if (spare.texture) _spare.push_back(std::move(spare));
     }
 
     // Premultiplied RGBA, top row first. Pieces are copied in keeping the stronger coverage where
@@ -256,16 +282,19 @@ bool TextCache::Render(const ui::Label& label, int pixelSize, int wrapWidth, flo
     return true;
 }
 
+TextCache::Spare TextCache::TakeSpare(glm::ivec2 size) {
+    auto spare = std::find_if(_spare.begin(), _spare.end(), [&](const Spare& s) { return s.size == size; });
+    if (spare == _spare.end()) return {};
+    Spare taken = std::move(*spare);
+    _spare.erase(spare);
+    return taken;
+}
+
 void TextCache::Upload(const text::RgbaCanvas& picture, Entry& entry) {
-    // A texture of a text gone from the screen, of the same size, is written over in place.
-    auto spare = std::find_if(_spare.begin(), _spare.end(), [&](const Spare& s) {
-        return s.size == glm::ivec2(picture.width, picture.height);
-    });
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     entry.textureSize = {picture.width, picture.height};
-    if (spare != _spare.end()) {
-        entry.texture = std::move(spare->texture);
-        _spare.erase(spare);
+    if (Spare spare = TakeSpare(entry.textureSize); spare.texture) {
+        entry.texture = std::move(spare.texture);
         glBindTexture(GL_TEXTURE_2D, entry.texture.id());
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE,
                         picture.rgba.data());
@@ -290,9 +319,12 @@ void TextCache::EndFrame() {
         // A text shown only briefly (a counter's value) goes at once; others after a while unused.
         if (unused && (full || e.lastUsed - e.firstUsed < BriefFrames || e.lastUsed < _frame - KeepFrames)) {
             if (_spare.size() < MaxSpare)
-                _spare.push_back({std::move(it->second.texture), e.textureSize, _frame});
+                _spare.push_back(
+                    {std::move(it->second.texture), e.textureSize, _frame, std::move(it->second.picture)});
             it = _entries.erase(it);
         } else {
+            // A text shown for a while keeps only its texture.
+            if (e.lastUsed - e.firstUsed >= BriefFrames) it->second.picture.reset();
             ++it;
         }
     }
