@@ -55,13 +55,13 @@ private:
         Image image;
         long firstUsed = 0, lastUsed = 0;
         // What the texture holds, while the text is a brief one (an outlined text's only).
-        std::unique_ptr<text::OutlinedPicture> picture;
+        text::OutlinedPicture picture;
     };
     struct Spare {
         Texture texture;
         glm::ivec2 size{0};
         long since = 0;
-        std::unique_ptr<text::OutlinedPicture> picture;  // what the texture holds, if kept
+        text::OutlinedPicture picture;  // what the texture holds, if kept
     };
     struct Measured {
         glm::ivec2 size{0};
@@ -70,9 +70,10 @@ private:
     // The key of a text at a size, written into `_key`.
     const std::string& KeyOf(const ui::Label& label, int pixelSize, int wrapWidth, float outlineTexels);
     bool Render(const ui::Label& label, int pixelSize, int wrapWidth, float outlineTexels, Entry& entry);
-    // Puts `picture` into the entry's texture: a texture of a text gone, of the same size, written
-    // over in place, or a new one.
-    void Upload(const text::RgbaCanvas& picture, Entry& entry);
+    // Puts `picture` into the entry's texture: into the texture it has, only the part given (what
+    // changed since the texture got its last picture); else into a texture of a text gone, of the
+    // same size, written over in place, or a new one.
+    void Upload(const text::RgbaCanvas& picture, Entry& entry, text::OutlinedPicture::Rect part = {});
     // The spare texture of `size` (an empty Spare if there is none), taken out of the spares.
     Spare TakeSpare(glm::ivec2 size);
 

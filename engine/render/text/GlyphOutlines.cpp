@@ -269,23 +269,25 @@ bool GlyphOutlines::Picture(const std::vector<InkGlyph>& glyphs, int width, int 
     std::vector<OutlinedPicture::Part> parts;
     parts.reserve(_placed.size());
     for (const Placed& p : _placed) parts.push_back({p.kept, p.x, p.y, p.kept->width, p.kept->height});
-    std::sort(parts.begin(), parts.end());
     RgbaCanvas& canvas = out._canvas;
     OutlinedPicture::Rect area{0, 0, outWidth, outHeight};
     if (out._by == this && out._generation == _generation && canvas.width == outWidth &&
         canvas.height == outHeight) {
         // A texel's value depends only on the groups whose bands cover it: only the bands of
         // groups in one of the two texts and not the other change.
-        std::vector<OutlinedPicture::Part> differ;
-        std::set_symmetric_difference(out._parts.begin(), out._parts.end(), parts.begin(), parts.end(),
-                                      std::back_inserter(differ));
         area = {outWidth, outHeight, 0, 0};
-        for (const OutlinedPicture::Part& d : differ) {
-            area.x0 = std::min(area.x0, std::max(d.x, 0));
-            area.y0 = std::min(area.y0, std::max(d.y, 0));
-            area.x1 = std::max(area.x1, std::min(d.x + d.width, outWidth));
-            area.y1 = std::max(area.y1, std::min(d.y + d.height, outHeight));
-        }
+        auto add = [&](const std::vector<OutlinedPicture::Part>& from,
+                       const std::vector<OutlinedPicture::Part>& in) {
+            for (const OutlinedPicture::Part& d : from) {
+                if (std::find(in.begin(), in.end(), d) != in.end()) continue;
+                area.x0 = std::min(area.x0, d.x);
+                area.y0 = std::min(area.y0, d.y);
+                area.x1 = std::max(area.x1, d.x + d.width);
+                area.y1 = std::max(area.y1, d.y + d.height);
+            }
+        };
+        add(out._parts, parts);
+        add(parts, out._parts);
         if (area.empty()) area = {};
     } else {
         canvas.width = outWidth;
@@ -298,11 +300,6 @@ bool GlyphOutlines::Picture(const std::vector<InkGlyph>& glyphs, int width, int 
     out._by = this;
     out._generation = _generation;
     return true;
-}
-
-bool OutlinedPicture::Part::operator<(const Part& o) const {
-    const auto id = reinterpret_cast<std::uintptr_t>(kept), other = reinterpret_cast<std::uintptr_t>(o.kept);
-    return std::tie(id, x, y, width, height) < std::tie(other, o.x, o.y, o.width, o.height);
 }
 
 void OutlinedPicture::Reset() {

@@ -54,11 +54,10 @@ private:
         const void* kept = nullptr;  // the group's pictures, while `generation` lasts
         int x = 0, y = 0, width = 0, height = 0;
         bool operator==(const Part&) const = default;
-        bool operator<(const Part& o) const;
     };
     RgbaCanvas _canvas;
     Rect _changed;
-    std::vector<Part> _parts;  // in order
+    std::vector<Part> _parts;
     const GlyphOutlines* _by = nullptr;
     std::uint64_t _generation = 0;
 };
