@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 
+#include "content/ContentPack.h"
 #include "content/ContentSchema.h"
 #include "content/LevelReach.h"
 #include "engine/core/FileIO.h"
@@ -21,6 +22,12 @@ namespace chowline::content {
 namespace {
 
 using Json = nlohmann::json;
+
+#ifdef CHOWLINE_PACKED_CONTENT
+constexpr bool PackedContent = true;
+#else
+constexpr bool PackedContent = false;
+#endif
 
 // One reader for every data file: the document rules (syntax, depth, duplicate keys) and then the
 // declared fields; both errors become the content's own.
@@ -177,13 +184,20 @@ std::filesystem::path ContentData::DefaultDir() {
 }
 
 ContentData ContentData::Load(const std::filesystem::path& dir) {
-    auto read = [&](const char* name) {
-        engine::FileRead file = engine::ReadWholeFile(dir / name, MaxContentFileBytes);
+    auto read = [&](const char* name, std::size_t maxBytes) {
+        engine::FileRead file = engine::ReadWholeFile(dir / name, maxBytes);
         if (!file.bytes) throw ContentError((dir / name).string() + " " + file.why);
         return std::move(*file.bytes);
     };
+    // The browser's page carries the data files read and checked when it was built: the readers
+    // below are then left out of its download.
+    if constexpr (PackedContent)
+        return UnpackContent(read(ContentPackFile, 4 * MaxContentFileBytes),
+                             (dir / ContentPackFile).string());
     ContentData data;
-    std::string levels = read("levels.json"), food = read("food.json"), scene = read("scene.json");
+    std::string levels = read("levels.json", MaxContentFileBytes),
+                food = read("food.json", MaxContentFileBytes),
+                scene = read("scene.json", MaxContentFileBytes);
     const std::string levelsFile = (dir / "levels.json").string();
     try {
         data.levels = LoadLevelSettingsFromText(levels, levelsFile, &data.warnings);

@@ -40,6 +40,8 @@ struct LookPart {
     float scale = 1.f;
     std::string detail;
     std::vector<LookPart> parts;
+
+    bool operator==(const LookPart&) const = default;
 };
 
 struct FoodSpec {
@@ -57,6 +59,8 @@ struct FoodSpec {
     // The parts it is drawn with; empty: none declared, and the food is drawn in its plain shape
     // (with a warning when the content loads).
     std::vector<LookPart> look;
+
+    bool operator==(const FoodSpec&) const = default;
 };
 
 struct Timings {
@@ -67,6 +71,8 @@ struct Timings {
     float completeDisplayTime = 5.f;
     float loadingDelay = 2.f;
     float blinkDelay = 1.f;
+
+    bool operator==(const Timings&) const = default;
 };
 
 struct SceneSpec {
@@ -87,6 +93,8 @@ struct SceneSpec {
                 tapFastText = "TAP FAST!", poisonHint = "Poison costs weight!",
                 linkFailedText = "No browser or mail app could open this link";
     bool musicOn = true, soundOn = true, vibrOn = true;
+
+    bool operator==(const SceneSpec&) const = default;
 };
 
 struct ContentData {
@@ -99,6 +107,8 @@ struct ContentData {
     // that is practically endless), naming the file, the level, the field and the value. The
     // run that plays the content logs them, once.
     std::vector<std::string> warnings;
+
+    bool operator==(const ContentData&) const = default;
 
     // Loads levels.json, food.json and scene.json from `dir`. Each must be a regular file of at most
     // MaxContentFileBytes (a named pipe or a device is refused at once, not waited on).

@@ -5,6 +5,7 @@
 #include "fuzz/entries/AnalyticsConfigEntry.h"
 #include "fuzz/entries/AnalyticsQueueEntry.h"
 #include "fuzz/entries/ContentFileEntries.h"
+#include "fuzz/entries/ContentPackEntry.h"
 #include "fuzz/entries/LevelDataEntry.h"
 #include "fuzz/entries/LinkEntry.h"
 #include "fuzz/entries/PrefsEntry.h"
@@ -30,6 +31,7 @@ std::span<const FuzzTarget> FuzzTargets() {
         FuzzTarget{"food_data", FuzzFoodData, OversizedFoodData},
         FuzzTarget{"scene_data", FuzzSceneData, OversizedSceneData},
         FuzzTarget{"replay", FuzzReplay, OversizedReplays},
+        FuzzTarget{"content_pack", FuzzContentPack, OversizedContentPacks},
     };
     return targets;
 }

@@ -4,9 +4,11 @@
 // the array.
 #include <glm/glm.hpp>
 
+#include <concepts>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace chowline {
@@ -48,6 +50,18 @@ public:
     glm::ivec2 HorizontalVelocityDenominatorSpread() const { return _horizontalVelocityDenominatorSpread; }
     float GoodFoodHorizontalMovementChance() const { return _goodFoodHorizontalMovementChance; }
     float BadFoodHorizontalMovementChance() const { return _badFoodHorizontalMovementChance; }
+
+    bool operator==(const LevelSettings&) const = default;
+
+    // Every field, in one order, for the browser's packed content (engine/serial/Pack.h).
+    template <class Io, class T>
+    requires std::same_as<std::remove_const_t<T>, LevelSettings>
+    friend void Fields(Io& io, T& s) {
+        io(s._targetWeight, s._progressStages, s._movementSpeed, s._isComplicated, s._isBadFoodActive,
+           s._isHorizontalMovingFoodActive, s._badFoodHorizontalMovement, s._goodFoodHorizontalMovement,
+           s._foodSpawnTimerSteps, s._goodToBadFoodRatio, s._horizontalVelocityDenominatorSpread,
+           s._goodFoodHorizontalMovementChance, s._badFoodHorizontalMovementChance);
+    }
 
 private:
     friend class detail::LevelSettingsReader;  // the loader fills the authored fields

@@ -9,6 +9,8 @@ struct CameraPreset {
     glm::vec3 Position{0.f};
     glm::vec3 Rotation{0.f};
     float FieldOfView = 60.f;
+
+    bool operator==(const CameraPreset&) const = default;
 };
 
 }  // namespace chowline

@@ -1,6 +1,7 @@
 // Running `make web` again after an edit of the content packs the edited files into game.data: the
 // browser build is pointed at a copy of content/data (WEB_CONTENT_DIR), the copy is edited twice and
-// each build's game.data carries the latest text. The build is pointed back at content/data at the end.
+// each build's game.data carries the latest text; an edit with a fault fails the build with the
+// game's message. The build is pointed back at content/data at the end.
 'use strict';
 const assert = require('node:assert');
 const fs = require('node:fs');
@@ -40,6 +41,16 @@ test('an edit of the content reaches game.data at the next build', () => {
     const second = packed();
     assert.ok(second.includes('Loading second edit'), 'the second edit is not in game.data');
     assert.ok(!second.includes('Loading first edit'), 'game.data still holds the first edit');
+
+    // A fault in a data file fails the build with the game's own message, and game.data keeps
+    // the last good content.
+    setLoadingText(copy, 5);
+    assert.throws(build, (e) => {
+      const said = String(e.stderr) + String(e.stdout);
+      assert.match(said, new RegExp(`${copy}/scene.json: .*"loading" = 5`));
+      return true;
+    });
+    assert.ok(packed().equals(second), 'a failed build changed game.data');
   } finally {
     cmake('-S', ROOT, '-B', BUILD, '-UWEB_CONTENT_DIR');
     build();
