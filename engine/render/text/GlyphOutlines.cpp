@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <iterator>
 #include <numeric>
-#include <tuple>
 
 namespace engine::text {
 namespace {
@@ -124,18 +122,27 @@ bool GlyphOutlines::Place(const std::vector<InkGlyph>& all, int width, int heigh
             }
             std::vector<float> band = OutlineBand(alone, texels);
             Kept kept{std::move(alone.rgba), std::move(band), {}, {}, w + 2 * pad, h + 2 * pad};
+            // The outline's texel depends on the band's value only, and the band holds long runs of
+            // one value (nothing, or full cover inside the strokes): each run's texel is made once.
             kept.outline.resize(kept.band.size() * 4);
-            for (size_t k = 0; k < kept.band.size(); ++k)
-                OutlineTexel(kept.band[k], under, &kept.outline[k * 4]);
+            float last = 0.f;
+            std::uint8_t texel[4] = {0, 0, 0, 0};  // the outline where the band is 0
+            for (size_t k = 0; k < kept.band.size(); ++k) {
+                if (kept.band[k] != last) {
+                    last = kept.band[k];
+                    OutlineTexel(last, under, texel);
+                }
+                std::memcpy(&kept.outline[k * 4], texel, 4);
+            }
             kept.outlined = kept.text;
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) {
                     const size_t t = (static_cast<size_t>(y) * w + x) * 4;
-                    const float b = kept.band[static_cast<size_t>(y + pad) * kept.width + x + pad];
-                    if (kept.text[t + 3] == 0)
-                        OutlineTexel(b, under, &kept.outlined[t]);
+                    const size_t b = static_cast<size_t>(y + pad) * kept.width + x + pad;
+                    if (kept.text[t + 3] == 0)  // the outline alone, as made above
+                        std::memcpy(&kept.outlined[t], &kept.outline[b * 4], 4);
                     else if (kept.text[t + 3] != 255)
-                        TextOverOutlineTexel(&kept.text[t], b, under, &kept.outlined[t]);
+                        TextOverOutlineTexel(&kept.text[t], kept.band[b], under, &kept.outlined[t]);
                 }
             _keptBytes += kept.text.size() + kept.band.size() * sizeof(float) + kept.outline.size() +
                           kept.outlined.size() + _key.size() * 4;
