@@ -122,18 +122,9 @@ bool GlyphOutlines::Place(const std::vector<InkGlyph>& all, int width, int heigh
             }
             std::vector<float> band = OutlineBand(alone, texels);
             Kept kept{std::move(alone.rgba), std::move(band), {}, {}, w + 2 * pad, h + 2 * pad};
-            // The outline's texel depends on the band's value only, and the band holds long runs of
-            // one value (nothing, or full cover inside the strokes): each run's texel is made once.
-            kept.outline.resize(kept.band.size() * 4);
-            float last = 0.f;
-            std::uint8_t texel[4] = {0, 0, 0, 0};  // the outline where the band is 0
-            for (size_t k = 0; k < kept.band.size(); ++k) {
-                if (kept.band[k] != last) {
-                    last = kept.band[k];
-                    OutlineTexel(last, under, texel);
-                }
-                std::memcpy(&kept.outline[k * 4], texel, 4);
-            }
+            kept.outline.resize(kept.band.size() * 4);  // nothing where the band is 0
+            for (size_t k = 0; k < kept.band.size(); ++k)
+                if (kept.band[k] > 0.f) OutlineTexel(kept.band[k], under, &kept.outline[k * 4]);
             kept.outlined = kept.text;
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) {
