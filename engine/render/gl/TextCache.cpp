@@ -221,6 +221,12 @@ bool TextCache::Render(const ui::Label& label, int pixelSize, int wrapWidth, flo
         // Over a texture of a brief text gone, of this size, with the picture it holds (a counter's
         // last value but one): only the texels where the two texts differ are made and uploaded.
         Spare spare = TakeSpare({width + 2 * pad, height + 2 * pad});
+        if (!spare.texture) {
+            // None: the picture of a spare of another size gives its memory (the text is made whole).
+            auto other = std::find_if(_spare.begin(), _spare.end(),
+                                      [](const Spare& s) { return !s.picture.canvas().rgba.empty(); });
+            if (other != _spare.end()) std::swap(spare.picture, other->picture);
+        }
         text::OutlinedPicture& picture = spare.picture;
         if (_outlines.Picture(ink, width, height, outlineTexels, label.outlineColor, picture)) {
             entry.texture = std::move(spare.texture);  // none: Upload() makes one
