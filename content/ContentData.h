@@ -111,7 +111,8 @@ struct ContentData {
     bool operator==(const ContentData&) const = default;
 
     // Loads levels.json, food.json and scene.json from `dir`. Each must be a regular file of at most
-    // MaxContentFileBytes (a named pipe or a device is refused at once, not waited on).
+    // MaxContentFileBytes (a named pipe or a device is refused at once, not waited on). The browser's
+    // build (CHOWLINE_PACKED_CONTENT) reads the content.pack its build wrote instead (ContentPack.h).
     static constexpr std::size_t MaxContentFileBytes = 4u << 20;
     static ContentData Load(const std::filesystem::path& dir);
     // content/ in the program's data folder (engine::DataFolder, found from the executable); a
