@@ -122,18 +122,18 @@ bool GlyphOutlines::Place(const std::vector<InkGlyph>& all, int width, int heigh
             }
             std::vector<float> band = OutlineBand(alone, texels);
             Kept kept{std::move(alone.rgba), std::move(band), {}, {}, w + 2 * pad, h + 2 * pad};
-            kept.outline.resize(kept.band.size() * 4);
+            kept.outline.resize(kept.band.size() * 4);  // nothing where the band is 0
             for (size_t k = 0; k < kept.band.size(); ++k)
-                OutlineTexel(kept.band[k], under, &kept.outline[k * 4]);
+                if (kept.band[k] > 0.f) OutlineTexel(kept.band[k], under, &kept.outline[k * 4]);
             kept.outlined = kept.text;
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) {
                     const size_t t = (static_cast<size_t>(y) * w + x) * 4;
-                    const float b = kept.band[static_cast<size_t>(y + pad) * kept.width + x + pad];
-                    if (kept.text[t + 3] == 0)
-                        OutlineTexel(b, under, &kept.outlined[t]);
+                    const size_t b = static_cast<size_t>(y + pad) * kept.width + x + pad;
+                    if (kept.text[t + 3] == 0)  // the outline alone, as made above
+                        std::memcpy(&kept.outlined[t], &kept.outline[b * 4], 4);
                     else if (kept.text[t + 3] != 255)
-                        TextOverOutlineTexel(&kept.text[t], b, under, &kept.outlined[t]);
+                        TextOverOutlineTexel(&kept.text[t], kept.band[b], under, &kept.outlined[t]);
                 }
             _keptBytes += kept.text.size() + kept.band.size() * sizeof(float) + kept.outline.size() +
                           kept.outlined.size() + _key.size() * 4;
@@ -149,6 +149,9 @@ void GlyphOutlines::Compose(const OutlinedPicture::Rect& area, const glm::vec4& 
                             RgbaCanvas& out) {
     const glm::vec4 under(glm::vec3(color) * color.a, color.a);  // premultiplied
     const int outWidth = out.width;
+    const auto areaBytes = static_cast<size_t>(area.x1 - area.x0) * 4;
+    for (int y = area.y0; y < area.y1; ++y)
+        std::fill_n(&out.rgba[(static_cast<size_t>(y) * outWidth + area.x0) * 4], areaBytes, std::uint8_t{0});
     // Where no text is, the outline of the whole is the strongest of the groups' outlines (each
     // channel grows with the band, and the whole band is the groups' largest): copied where no
     // group before reaches, the stronger taken where one does.
@@ -251,7 +254,7 @@ bool GlyphOutlines::Picture(const std::vector<InkGlyph>& glyphs, int width, int 
     const int pad = OutlinePad(texels);
     out.width = width + 2 * pad;
     out.height = height + 2 * pad;
-    out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
+    out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
     Compose({0, 0, out.width, out.height}, color, pad, out);
     return true;
 }
@@ -284,14 +287,10 @@ bool GlyphOutlines::Picture(const std::vector<InkGlyph>& glyphs, int width, int 
         add(out._parts, parts);
         add(parts, out._parts);
         if (area.empty()) area = {};
-        const auto areaBytes = static_cast<size_t>(area.x1 - area.x0) * 4;
-        for (int y = area.y0; y < area.y1; ++y)
-            std::fill_n(&canvas.rgba[(static_cast<size_t>(y) * outWidth + area.x0) * 4], areaBytes,
-                        std::uint8_t{0});
     } else {
         canvas.width = outWidth;
         canvas.height = outHeight;
-        canvas.rgba.assign(static_cast<size_t>(outWidth) * outHeight * 4, 0);
+        canvas.rgba.resize(static_cast<size_t>(outWidth) * outHeight * 4);
     }
     if (!area.empty()) Compose(area, color, pad, canvas);
     out._changed = area;
