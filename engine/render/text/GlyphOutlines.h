@@ -92,7 +92,7 @@ private:
     // Finds or makes the groups of `glyphs` into `_placed`; false for a text it cannot group.
     bool Place(const std::vector<InkGlyph>& glyphs, int width, int height, float texels,
                const glm::vec4& color);
-    // Writes the texels of `area` of the `width` x `height` outlined picture from `_placed`.
+    // Writes the texels of `area` of the outlined picture `out` from `_placed`.
     void Compose(const OutlinedPicture::Rect& area, const glm::vec4& color, int pad, RgbaCanvas& out);
     std::map<std::vector<std::int32_t>, Kept> _kept;
     size_t _keptBytes = 0;
