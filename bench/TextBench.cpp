@@ -46,7 +46,8 @@ BENCHMARK(BM_LabelGlyphsOutlined)->Unit(benchmark::kMicrosecond);
 // label's size on the desktop's phone window (60) and on a 1170-pixel-wide phone (130). The texture
 // upload is not in it. BM_CountUpLabel: the outlined picture of a changed text as the text cache
 // makes it, from glyph groups' pictures made once and kept (text::GlyphOutlines over GlyphFont's
-// bitmaps). BM_CountUpLabelWhole: the whole picture outlined, as for a text of too many glyphs.
+// bitmaps), into the picture of the value before last, made again only where the two differ.
+// BM_CountUpLabelWhole: the whole picture outlined, as for a text of too many glyphs.
 namespace {
 
 const glm::vec4 Dark{0.1f, 0.1f, 0.15f, 1.f};
@@ -72,6 +73,8 @@ void BM_CountUpLabel(benchmark::State& state) {
     const float outline = 0.085f * static_cast<float>(size);
     engine::text::GlyphFont font(FontFile);
     engine::text::GlyphOutlines outlines;
+    // The text cache's two textures of a counter, each written over by the value after next.
+    engine::text::OutlinedPicture pictures[2];
     engine::text::RgbaCanvas picture;
     const engine::text::LineMetrics metrics = font.Metrics(size);
     int n = 0, whole = 0;
@@ -82,11 +85,12 @@ void BM_CountUpLabel(benchmark::State& state) {
         for (const engine::text::PlacedGlyph& g : font.Place(line, size))
             ink.push_back(
                 {g.x, g.y, g.bitmap, g.glyph, size, 255, 255, 255, 255, 0, 0, width, metrics.height});
-        if (!outlines.Picture(ink, width, metrics.lineSkip, outline, Dark, picture)) {
+        engine::text::OutlinedPicture& into = pictures[n % 2];
+        if (!outlines.Picture(ink, width, metrics.lineSkip, outline, Dark, into)) {
             ++whole;
             picture = engine::text::Outlined(CountUpText(font, n, size), outline, Dark);
         }
-        benchmark::DoNotOptimize(picture.rgba.data());
+        benchmark::DoNotOptimize(into.canvas().rgba.data());
     }
     state.counters["outlined_whole"] = whole;  // texts the groups could not give
 }

@@ -216,11 +216,27 @@ bool TextCache::Render(const ui::Label& label, int pixelSize, int wrapWidth, flo
             x += p.width;
         }
     }
-    if (outlineTexels > 0.f &&
-        _outlines.Picture(ink, width, height, outlineTexels, label.outlineColor, _picture)) {
-        Upload(_picture, entry);
-        entry.image = {entry.texture.id(), {width, height}, (_picture.width - width) / 2};
-        return true;
+    if (outlineTexels > 0.f) {
+        const int pad = text::OutlinePad(outlineTexels);
+        // Over a texture of a brief text gone, of this size, with the picture it holds (a counter's
+        // last value but one): only the texels where the two texts differ are made and uploaded.
+        Spare spare = TakeSpare({width + 2 * pad, height + 2 * pad});
+        if (!spare.texture) {
+            // None: the picture of a spare of another size gives its memory (the text is made whole).
+            auto other = std::find_if(_spare.begin(), _spare.end(),
+                                      [](const Spare& s) { return !s.picture.canvas().rgba.empty(); });
+            if (other != _spare.end()) std::swap(spare.picture, other->picture);
+        }
+        text::OutlinedPicture& picture = spare.picture;
+        if (_outlines.Picture(ink, width, height, outlineTexels, label.outlineColor, picture)) {
+            entry.texture = std::move(spare.texture);  // none: Upload() makes one
+            Upload(picture.canvas(), entry, picture.changed());
+            entry.picture = std::move(picture);
+            entry.image = {entry.texture.id(), {width, height}, pad};
+            return true;
+        }
+        // Not put together from glyph groups: outlined whole below, over the same texture.
+        if (spare.texture) _spare.push_back(std::move(spare));
     }
 
     // Premultiplied RGBA, top row first. Pieces are copied in keeping the stronger coverage where
@@ -256,29 +272,40 @@ bool TextCache::Render(const ui::Label& label, int pixelSize, int wrapWidth, flo
     return true;
 }
 
-void TextCache::Upload(const text::RgbaCanvas& picture, Entry& entry) {
-    // A texture of a text gone from the screen, of the same size, is written over in place.
-    auto spare = std::find_if(_spare.begin(), _spare.end(), [&](const Spare& s) {
-        return s.size == glm::ivec2(picture.width, picture.height);
-    });
+TextCache::Spare TextCache::TakeSpare(glm::ivec2 size) {
+    auto spare = std::find_if(_spare.begin(), _spare.end(), [&](const Spare& s) { return s.size == size; });
+    if (spare == _spare.end()) return {};
+    Spare taken = std::move(*spare);
+    _spare.erase(spare);
+    return taken;
+}
+
+void TextCache::Upload(const text::RgbaCanvas& picture, Entry& entry, text::OutlinedPicture::Rect part) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     entry.textureSize = {picture.width, picture.height};
-    if (spare != _spare.end()) {
-        entry.texture = std::move(spare->texture);
-        _spare.erase(spare);
-        glBindTexture(GL_TEXTURE_2D, entry.texture.id());
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                        picture.rgba.data());
-        return;
+    if (!entry.texture) {
+        Spare spare = TakeSpare(entry.textureSize);
+        part = {0, 0, picture.width, picture.height};
+        if (!spare.texture) {
+            entry.texture = Texture::Make();
+            glBindTexture(GL_TEXTURE_2D, entry.texture.id());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, picture.rgba.data());
+            return;
+        }
+        entry.texture = std::move(spare.texture);
     }
-    entry.texture = Texture::Make();
+    if (part.empty()) return;
     glBindTexture(GL_TEXTURE_2D, entry.texture.id());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 picture.rgba.data());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, picture.width);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0, GL_RGBA,
+                    GL_UNSIGNED_BYTE,
+                    &picture.rgba[(static_cast<size_t>(part.y0) * picture.width + part.x0) * 4]);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 
 void TextCache::EndFrame() {
@@ -289,10 +316,14 @@ void TextCache::EndFrame() {
         const bool unused = e.lastUsed < _frame - 1;  // not drawn in the frame that ended
         // A text shown only briefly (a counter's value) goes at once; others after a while unused.
         if (unused && (full || e.lastUsed - e.firstUsed < BriefFrames || e.lastUsed < _frame - KeepFrames)) {
-            if (_spare.size() < MaxSpare)
-                _spare.push_back({std::move(it->second.texture), e.textureSize, _frame});
+            // The newest are kept: a counter's last values are the likeliest to be written over.
+            if (_spare.size() == MaxSpare) _spare.erase(_spare.begin());
+            _spare.push_back(
+                {std::move(it->second.texture), e.textureSize, _frame, std::move(it->second.picture)});
             it = _entries.erase(it);
         } else {
+            // A text shown for a while keeps only its texture.
+            if (e.lastUsed - e.firstUsed >= BriefFrames) it->second.picture = {};
             ++it;
         }
     }

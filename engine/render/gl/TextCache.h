@@ -6,7 +6,9 @@
 // over by the next text of its size, so a counter holds a texture or two. The outline is drawn into
 // the picture (text::Outlined), not by the pixels of each frame; glyphs and their outlined pictures
 // are made once and kept (GlyphFont, text::GlyphOutlines), so a text that changes every frame (the
-// result's count-up) costs copies, not rasterising.
+// result's count-up) costs copies, not rasterising. A brief outlined text also keeps its picture
+// with its texture: the next text written over that texture is made again and uploaded only where
+// the two differ (a counter's changed digits).
 #include <glm/glm.hpp>
 
 #include <filesystem>
@@ -52,11 +54,14 @@ private:
         glm::ivec2 textureSize{0};
         Image image;
         long firstUsed = 0, lastUsed = 0;
+        // What the texture holds, while the text is a brief one (an outlined text's only).
+        text::OutlinedPicture picture;
     };
     struct Spare {
         Texture texture;
         glm::ivec2 size{0};
         long since = 0;
+        text::OutlinedPicture picture;  // what the texture holds, if kept
     };
     struct Measured {
         glm::ivec2 size{0};
@@ -65,12 +70,16 @@ private:
     // The key of a text at a size, written into `_key`.
     const std::string& KeyOf(const ui::Label& label, int pixelSize, int wrapWidth, float outlineTexels);
     bool Render(const ui::Label& label, int pixelSize, int wrapWidth, float outlineTexels, Entry& entry);
-    void Upload(const text::RgbaCanvas& picture, Entry& entry);
+    // Puts `picture` into the entry's texture: into the texture it has, only the part given (what
+    // changed since the texture got its last picture); else into a texture of a text gone, of the
+    // same size, written over in place, or a new one.
+    void Upload(const text::RgbaCanvas& picture, Entry& entry, text::OutlinedPicture::Rect part = {});
+    // The spare texture of `size` (an empty Spare if there is none), taken out of the spares.
+    Spare TakeSpare(glm::ivec2 size);
 
     std::filesystem::path _file;
     std::unique_ptr<text::GlyphFont> _font;
     text::GlyphOutlines _outlines;
-    text::RgbaCanvas _picture;  // reused from label to label
     std::unordered_map<std::string, Entry> _entries;
     std::vector<Spare> _spare;
     std::unordered_map<std::string, Measured> _measured;  // sizes measured in the frame that ended

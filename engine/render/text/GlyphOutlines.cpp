@@ -34,8 +34,8 @@ std::int32_t Bits(float v) {
 
 }  // namespace
 
-bool GlyphOutlines::Picture(const std::vector<InkGlyph>& all, int width, int height, float texels,
-                            const glm::vec4& color, RgbaCanvas& out) {
+bool GlyphOutlines::Place(const std::vector<InkGlyph>& all, int width, int height, float texels,
+                          const glm::vec4& color) {
     if (all.size() > MaxGlyphs || width <= 0 || height <= 0) return false;
     // Glyphs that draw nothing here (cut away whole) take no part.
     std::vector<InkGlyph> glyphs;
@@ -52,6 +52,7 @@ bool GlyphOutlines::Picture(const std::vector<InkGlyph>& all, int width, int hei
     if (_keptBytes > MaxKeptBytes) {  // only between calls: this call's groups point into it
         _kept.clear();
         _keptBytes = 0;
+        ++_generation;
     }
 
     // Groups: glyphs within a texel of each other, directly or through others.
@@ -121,18 +122,18 @@ bool GlyphOutlines::Picture(const std::vector<InkGlyph>& all, int width, int hei
             }
             std::vector<float> band = OutlineBand(alone, texels);
             Kept kept{std::move(alone.rgba), std::move(band), {}, {}, w + 2 * pad, h + 2 * pad};
-            kept.outline.resize(kept.band.size() * 4);
+            kept.outline.resize(kept.band.size() * 4);  // nothing where the band is 0
             for (size_t k = 0; k < kept.band.size(); ++k)
-                OutlineTexel(kept.band[k], under, &kept.outline[k * 4]);
+                if (kept.band[k] > 0.f) OutlineTexel(kept.band[k], under, &kept.outline[k * 4]);
             kept.outlined = kept.text;
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) {
                     const size_t t = (static_cast<size_t>(y) * w + x) * 4;
-                    const float b = kept.band[static_cast<size_t>(y + pad) * kept.width + x + pad];
-                    if (kept.text[t + 3] == 0)
-                        OutlineTexel(b, under, &kept.outlined[t]);
+                    const size_t b = static_cast<size_t>(y + pad) * kept.width + x + pad;
+                    if (kept.text[t + 3] == 0)  // the outline alone, as made above
+                        std::memcpy(&kept.outlined[t], &kept.outline[b * 4], 4);
                     else if (kept.text[t + 3] != 255)
-                        TextOverOutlineTexel(&kept.text[t], b, under, &kept.outlined[t]);
+                        TextOverOutlineTexel(&kept.text[t], kept.band[b], under, &kept.outlined[t]);
                 }
             _keptBytes += kept.text.size() + kept.band.size() * sizeof(float) + kept.outline.size() +
                           kept.outlined.size() + _key.size() * 4;
@@ -141,33 +142,41 @@ bool GlyphOutlines::Picture(const std::vector<InkGlyph>& all, int width, int hei
         // The group's band starts at its picture's corner less the pad, as the whole band does.
         _placed.push_back({&it->second, x0, y0});
     }
+    return true;
+}
 
+void GlyphOutlines::Compose(const OutlinedPicture::Rect& area, const glm::vec4& color, int pad,
+                            RgbaCanvas& out) {
+    const glm::vec4 under(glm::vec3(color) * color.a, color.a);  // premultiplied
+    const int outWidth = out.width;
+    const auto areaBytes = static_cast<size_t>(area.x1 - area.x0) * 4;
+    for (int y = area.y0; y < area.y1; ++y)
+        std::fill_n(&out.rgba[(static_cast<size_t>(y) * outWidth + area.x0) * 4], areaBytes, std::uint8_t{0});
     // Where no text is, the outline of the whole is the strongest of the groups' outlines (each
-    // channel grows with the band, and the whole band is the groups' largest).
-    const int outWidth = width + 2 * pad;
-    out.width = outWidth;
-    out.height = height + 2 * pad;
-    out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
-    // Copied where no group before reaches, the stronger taken where one does.
+    // channel grows with the band, and the whole band is the groups' largest): copied where no
+    // group before reaches, the stronger taken where one does.
     for (size_t i = 0; i < _placed.size(); ++i) {
         const Placed& p = _placed[i];
         const Kept& k = *p.kept;
-        for (int y = 0; y < k.height; ++y) {
-            const int oy = p.y + y;
-            int from = p.x + k.width, to = p.x;  // columns some group before covers on this row
+        const int x0 = std::max(p.x, area.x0), x1 = std::min(p.x + k.width, area.x1);
+        const int y0 = std::max(p.y, area.y0), y1 = std::min(p.y + k.height, area.y1);
+        if (x0 >= x1 || y0 >= y1) continue;
+        const auto rowBytes = static_cast<size_t>(x1 - x0) * 4;
+        for (int oy = y0; oy < y1; ++oy) {
+            int from = x1, to = x0;  // columns some group before covers on this row
             for (size_t j = 0; j < i; ++j) {
                 const Placed& q = _placed[j];
                 if (oy < q.y || oy >= q.y + q.kept->height) continue;
-                from = std::min(from, std::max(p.x, q.x));
-                to = std::max(to, std::min(p.x + k.width, q.x + q.kept->width));
+                from = std::min(from, std::max(x0, q.x));
+                to = std::max(to, std::min(x1, q.x + q.kept->width));
             }
-            const std::uint8_t* src = &k.outline[static_cast<size_t>(y) * k.width * 4];
-            std::uint8_t* dst = &out.rgba[(static_cast<size_t>(oy) * outWidth + p.x) * 4];
+            const std::uint8_t* src = &k.outline[(static_cast<size_t>(oy - p.y) * k.width + (x0 - p.x)) * 4];
+            std::uint8_t* dst = &out.rgba[(static_cast<size_t>(oy) * outWidth + x0) * 4];
             if (from >= to) {
-                std::copy_n(src, static_cast<size_t>(k.width) * 4, dst);
+                std::copy_n(src, rowBytes, dst);
                 continue;
             }
-            const auto a = static_cast<size_t>(from - p.x) * 4, b = static_cast<size_t>(to - p.x) * 4;
+            const auto a = static_cast<size_t>(from - x0) * 4, b = static_cast<size_t>(to - x0) * 4;
             std::copy_n(src, a, dst);
             // The texels of outlines of one colour are ordered: of two, the one of the larger band is
             // at least as large in every channel. So the larger of them read as one word (whatever
@@ -178,7 +187,7 @@ bool GlyphOutlines::Picture(const std::vector<InkGlyph>& all, int width, int hei
                 std::memcpy(&there, dst + x, 4);
                 if (mine > there) std::memcpy(dst + x, &mine, 4);
             }
-            std::copy_n(src + b, static_cast<size_t>(k.width) * 4 - b, dst + b);
+            std::copy_n(src + b, rowBytes - b, dst + b);
         }
     }
     // The group's own picture outlined where no other group reaches; where one does, its text over
@@ -187,25 +196,28 @@ bool GlyphOutlines::Picture(const std::vector<InkGlyph>& all, int width, int hei
     std::vector<std::pair<int, int>> spans;
     for (const Placed& p : _placed) {
         const Kept& k = *p.kept;
-        const int w = k.width - 2 * pad, h = k.height - 2 * pad;
+        const int w = k.width - 2 * pad;
         const int left = p.x + pad, top = p.y + pad;  // the group's box in the outlined picture
+        // The part of the box in the area.
+        const int x0 = std::max(left, area.x0), x1 = std::min(left + w, area.x1);
+        const int y0 = std::max(top, area.y0), y1 = std::min(top + k.height - 2 * pad, area.y1);
+        if (x0 >= x1 || y0 >= y1) continue;
         reaching.clear();
         for (const Placed& q : _placed)
-            if (&q != &p && q.x < left + w && left < q.x + q.kept->width && q.y < top + h &&
-                top < q.y + q.kept->height)
+            if (&q != &p && q.x < x1 && x0 < q.x + q.kept->width && q.y < y1 && y0 < q.y + q.kept->height)
                 reaching.push_back(&q);
-        for (int y = 0; y < h; ++y) {
-            const int oy = top + y;
+        for (int oy = y0; oy < y1; ++oy) {
+            const int y = oy - top;
             // The columns other groups reach on this row, in order and joined where they meet.
             spans.clear();
             for (const Placed* q : reaching)
                 if (oy >= q->y && oy < q->y + q->kept->height)
-                    spans.push_back({std::max(left, q->x), std::min(left + w, q->x + q->kept->width)});
+                    spans.push_back({std::max(x0, q->x), std::min(x1, q->x + q->kept->width)});
             std::sort(spans.begin(), spans.end());
             const std::uint8_t* text = &k.text[static_cast<size_t>(y) * w * 4];
             const std::uint8_t* own = &k.outlined[static_cast<size_t>(y) * w * 4];
             std::uint8_t* row = &out.rgba[static_cast<size_t>(oy) * outWidth * 4];
-            int x = left;  // columns before it are done
+            int x = x0;  // columns before it are done
             for (auto [from, to] : spans) {
                 from = std::max(from, x);
                 if (from >= to) continue;
@@ -230,11 +242,69 @@ bool GlyphOutlines::Picture(const std::vector<InkGlyph>& all, int width, int hei
                 }
                 x = to;
             }
-            std::copy_n(own + static_cast<size_t>(x - left) * 4, static_cast<size_t>(left + w - x) * 4,
+            std::copy_n(own + static_cast<size_t>(x - left) * 4, static_cast<size_t>(x1 - x) * 4,
                         row + static_cast<size_t>(x) * 4);
         }
     }
+}
+
+bool GlyphOutlines::Picture(const std::vector<InkGlyph>& glyphs, int width, int height, float texels,
+                            const glm::vec4& color, RgbaCanvas& out) {
+    if (!Place(glyphs, width, height, texels, color)) return false;
+    const int pad = OutlinePad(texels);
+    out.width = width + 2 * pad;
+    out.height = height + 2 * pad;
+    out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+    Compose({0, 0, out.width, out.height}, color, pad, out);
     return true;
+}
+
+bool GlyphOutlines::Picture(const std::vector<InkGlyph>& glyphs, int width, int height, float texels,
+                            const glm::vec4& color, OutlinedPicture& out) {
+    if (!Place(glyphs, width, height, texels, color)) return false;
+    const int pad = OutlinePad(texels);
+    const int outWidth = width + 2 * pad, outHeight = height + 2 * pad;
+    std::vector<OutlinedPicture::Part> parts;
+    parts.reserve(_placed.size());
+    for (const Placed& p : _placed) parts.push_back({p.kept, p.x, p.y, p.kept->width, p.kept->height});
+    RgbaCanvas& canvas = out._canvas;
+    OutlinedPicture::Rect area{0, 0, outWidth, outHeight};
+    if (out._by == this && out._generation == _generation && canvas.width == outWidth &&
+        canvas.height == outHeight) {
+        // A texel's value depends only on the groups whose bands cover it: only the bands of
+        // groups in one of the two texts and not the other change.
+        area = {outWidth, outHeight, 0, 0};
+        auto add = [&](const std::vector<OutlinedPicture::Part>& from,
+                       const std::vector<OutlinedPicture::Part>& in) {
+            for (const OutlinedPicture::Part& d : from) {
+                if (std::find(in.begin(), in.end(), d) != in.end()) continue;
+                area.x0 = std::min(area.x0, d.x);
+                area.y0 = std::min(area.y0, d.y);
+                area.x1 = std::max(area.x1, d.x + d.width);
+                area.y1 = std::max(area.y1, d.y + d.height);
+            }
+        };
+        add(out._parts, parts);
+        add(parts, out._parts);
+        if (area.empty()) area = {};
+    } else {
+        canvas.width = outWidth;
+        canvas.height = outHeight;
+        canvas.rgba.resize(static_cast<size_t>(outWidth) * outHeight * 4);
+    }
+    if (!area.empty()) Compose(area, color, pad, canvas);
+    out._changed = area;
+    out._parts = std::move(parts);
+    out._by = this;
+    out._generation = _generation;
+    return true;
+}
+
+void OutlinedPicture::Reset() {
+    _parts.clear();
+    _by = nullptr;
+    _generation = 0;
+    _changed = {};
 }
 
 }  // namespace engine::text

@@ -116,6 +116,77 @@ TEST(GlyphOutlines, GivesExactlyTheWholePicturesOutline) {
     EXPECT_LT(outlines.size(), kept + 20) << "the digits' groups are kept, not every count's";
 }
 
+TEST(GlyphOutlines, AKeptPictureMadeAgainOnlyWhereTheTextChanged) {
+    if (!std::filesystem::exists(Font)) GTEST_SKIP() << "no " << Font << " (package fonts-dejavu-core)";
+    GlyphFont font(Font);
+    GlyphOutlines outlines, other;
+    OutlinedPicture picture;
+    const glm::vec4 Red{0.6f, 0.f, 0.f, 0.9f};
+    // One picture through a counter's texts, each compared with the whole picture's outline. `Part`:
+    // at most half of it is made again (a digit or two changed); `Bands`: at least as much (every
+    // group's band, less what no band reaches); `None`: nothing (the same text).
+    enum Made { Whole, Bands, Part, None };
+    struct Step {
+        std::vector<Line> lines;
+        int size;
+        Made made;
+        glm::vec4 outline = Dark;
+        GlyphOutlines* by = nullptr;
+    };
+    const Step steps[] = {
+        {{White("YOU GAINED 10 KG")}, 60, Whole},
+        {{White("YOU GAINED 11 KG")}, 60, Part},
+        {{White("YOU GAINED 47 KG")}, 60, Part},  // both digits
+        {{White("YOU GAINED 47 KG")}, 60, None},
+        {{White("YOU GAINED 147 KG")}, 60, Whole},  // wider: a picture of another size
+        {{White("YOU GAINED 148 KG")}, 60, Part},
+        {{White("YOU GAINED 148 KG")}, 61, Whole},
+        {{White("YOU GAINED 149 KG")}, 61, Part},
+        {{White("YOU GAINED 149 KG")}, 61, Bands, Red},  // another outline: every group differs
+        {{White("YOU GAINED 150 KG")}, 61, Part, Red},
+        {{White("YOU GAINED 151 KG")}, 61, Whole, Red, &other},  // groups kept elsewhere
+        {{White("Level"), White("12")}, 54, Whole},
+        {{White("Level"), White("13")}, 54, Part},       // the second line's digit, under the first line
+        {{White("Level"), White("13", 120)}, 54, Part},  // fading
+        {{{{"Wa", 255, 255, 255, 255}, {"7y", 250, 200, 40, 255}}}, 64, Whole},
+        {{{{"Wa", 255, 255, 255, 255}, {"4y", 250, 200, 40, 255}}}, 64, Part},  // touching its neighbours
+    };
+    for (const Step& s : steps) {
+        const std::string name = s.lines.back()[0].text + " at " + std::to_string(s.size);
+        const float texels = 0.085f * static_cast<float>(s.size);
+        const Drawn d = Draw(font, s.lines, s.size);
+        GlyphOutlines& by = s.by ? *s.by : outlines;
+        ASSERT_TRUE(by.Picture(d.ink, d.picture.width, d.picture.height, texels, s.outline, picture)) << name;
+        const RgbaCanvas whole = Outlined(d.picture, texels, s.outline);
+        ASSERT_EQ(picture.canvas().width, whole.width) << name;
+        ASSERT_EQ(picture.canvas().height, whole.height) << name;
+        EXPECT_EQ(picture.canvas().rgba, whole.rgba) << name;
+        const OutlinedPicture::Rect& c = picture.changed();
+        const int area = c.empty() ? 0 : (c.x1 - c.x0) * (c.y1 - c.y0);
+        const int all = whole.width * whole.height;
+        switch (s.made) {
+            case Whole:
+                EXPECT_EQ(area, all) << name;
+                break;
+            case Bands:
+                EXPECT_GT(area, all / 2) << name;
+                break;
+            case Part:
+                EXPECT_GT(area, 0) << name;
+                EXPECT_LE(area, all / 2) << name;
+                break;
+            case None:
+                EXPECT_EQ(area, 0) << name;
+                break;
+        }
+    }
+    picture.Reset();
+    const Drawn d = Draw(font, {White("Level"), White("13")}, 54);
+    ASSERT_TRUE(outlines.Picture(d.ink, d.picture.width, d.picture.height, 0.085f * 54, Dark, picture));
+    EXPECT_EQ(picture.changed().x1 - picture.changed().x0, picture.canvas().width)
+        << "made whole after Reset()";
+}
+
 TEST(GlyphOutlines, RefusesTextsItCannotPutTogether) {
     if (!std::filesystem::exists(Font)) GTEST_SKIP() << "no " << Font << " (package fonts-dejavu-core)";
     GlyphFont font(Font);
